@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/Errors.h"
+
+#include <cstdint>
+
+namespace vok {
+
+// 32-bit arithmetic on outside input: a result that does not fit raises "Arithmetic overflow".
+
+inline std::int32_t CheckedAdd(std::int32_t a, std::int32_t b) {
+    std::int32_t result = 0;
+    if (__builtin_add_overflow(a, b, &result)) {
+        throw ArithmeticError();
+    }
+    return result;
+}
+
+inline std::int32_t CheckedSub(std::int32_t a, std::int32_t b) {
+    std::int32_t result = 0;
+    if (__builtin_sub_overflow(a, b, &result)) {
+        throw ArithmeticError();
+    }
+    return result;
+}
+
+inline std::int32_t CheckedMul(std::int32_t a, std::int32_t b) {
+    std::int32_t result = 0;
+    if (__builtin_mul_overflow(a, b, &result)) {
+        throw ArithmeticError();
+    }
+    return result;
+}
+
+inline std::int32_t CheckedNarrow(std::int64_t value) {
+    if (value < INT32_MIN || value > INT32_MAX) {
+        throw ArithmeticError();
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace vok

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vok {
+
+// Base of every error the program raises itself. what() is the text the error report shows.
+class VokError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A text that does not read as the value asked for ("'x' is not a valid integer value").
+class ConversionError : public VokError {
+public:
+    using VokError::VokError;
+};
+
+// A file operation that failed; the text is the platform's I/O text for the error number.
+class FileError : public VokError {
+public:
+    explicit FileError(int errorNumber);
+    int ErrorNumber() const { return errorNumber_; }
+
+private:
+    int errorNumber_;
+};
+
+// A result outside the 32-bit range: values from files and fields are outside input.
+class ArithmeticError : public VokError {
+public:
+    ArithmeticError() : VokError("Arithmetic overflow") {}
+};
+
+// "File not found", "File access denied", "Disk full", else "I/O error N".
+std::string FileErrorText(int errorNumber);
+
+// Puts text in place of the one "%s" of a message pattern.
+std::string FormatMessage(std::string_view pattern, std::string_view text);
+
+// The error report's text: the message, with a full stop added when its last character sorts
+// after "." (so "... value" gets one and "...!" does not).
+std::string ErrorReportText(std::string_view message);
+
+} // namespace vok

@@ -1,0 +1,92 @@
+#include "core/LogFile.h"
+
+#include "core/Errors.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vok {
+
+namespace {
+
+int OpenOrThrow(const std::string& path, int flags) {
+    int fd = -1;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        throw FileError(errno);
+    }
+    return fd;
+}
+
+void WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw FileError(errno);
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// Writes and closes; a failure of either leaves the descriptor closed and raises.
+void WriteAndClose(int fd, std::string_view text) {
+    try {
+        WriteAll(fd, text);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0 && errno != EINTR) {
+        throw FileError(errno);
+    }
+}
+
+} // namespace
+
+InputFile::InputFile(const std::string& path) : fd_(OpenOrThrow(path, O_RDONLY)) {}
+
+InputFile::~InputFile() {
+    ::close(fd_);
+}
+
+std::size_t InputFile::Read(char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer, size);
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            throw FileError(errno);
+        }
+    }
+}
+
+bool NameExists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+void WriteNewFile(const std::string& path, std::string_view text) {
+    WriteAndClose(OpenOrThrow(path, O_WRONLY | O_CREAT | O_TRUNC), text);
+}
+
+void AppendToFile(const std::string& path, std::string_view text) {
+    WriteAndClose(OpenOrThrow(path, O_WRONLY | O_APPEND), text);
+}
+
+void CreateLog(const std::string& path, std::string_view header) {
+    WriteNewFile(path, std::string(header).append(LineEnd));
+}
+
+void AppendLogLine(const std::string& path, std::string_view line) {
+    AppendToFile(path, std::string(line).append(LineEnd));
+}
+
+} // namespace vok

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace vok {
+
+// Every line the program writes ends with CR LF.
+inline constexpr std::string_view LineEnd = "\r\n";
+
+// A file opened for reading, closed when it goes out of scope. Failures raise FileError.
+class InputFile {
+public:
+    explicit InputFile(const std::string& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // Reads up to size bytes; 0 at the end of the file.
+    std::size_t Read(char* buffer, std::size_t size);
+
+private:
+    int fd_;
+};
+
+// Whether anything, a dangling symbolic link included, has this name.
+bool NameExists(const std::string& path);
+
+// Creates the file or empties it, and writes the text.
+void WriteNewFile(const std::string& path, std::string_view text);
+
+// Appends the text to an existing file; a missing file is an error, not created.
+void AppendToFile(const std::string& path, std::string_view text);
+
+// Creates (or empties) a log holding only the header line.
+void CreateLog(const std::string& path, std::string_view header);
+
+// Appends one line and its line end to an existing log.
+void AppendLogLine(const std::string& path, std::string_view line);
+
+} // namespace vok

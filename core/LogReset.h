@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vok {
+
+// The lines that close a period: an empty line, then "Voks Used = " and the units used.
+std::string PeriodSummary(std::int32_t voksUsed);
+
+// Begins a new period: deletes the old log (calling warnOldLogMissing when that fails, and
+// carrying on), appends the period summary to the log, renames the log to the old log and
+// creates a fresh log holding only the header. voksLeft is the last tally's figure.
+// A failure from the summary on raises FileError and the later steps are not done.
+void ResetLogFiles(const std::string& logPath, const std::string& oldLogPath,
+                   std::string_view header, std::int32_t voksLeft,
+                   const std::function<void()>& warnOldLogMissing);
+
+} // namespace vok

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vok {
+
+// The first word of a line: the characters before its first space, when there are any.
+std::optional<std::string_view> FirstWord(std::string_view line);
+
+// Whether a line asks to silence the low-allowance warning: "hush" in any letter case.
+bool AsksForHush(std::string_view line);
+
+// Adds up the units of a log, line by line.
+class LogTally {
+public:
+    // Applies the hush rule, then the count rule: a first word other than "Voks" must be an
+    // integer. Raises ConversionError or ArithmeticError; lines before keep their effect.
+    void AddLine(std::string_view line);
+
+    std::int32_t Sum() const { return sum_; }
+    bool HushSeen() const { return hushSeen_; }
+    // The allowance less the sum.
+    std::int32_t VoksLeft() const;
+
+private:
+    std::int32_t sum_ = 0;
+    bool hushSeen_ = false;
+};
+
+// Tallies the log at path. When no file of that name exists, calls warnMissing, creates the
+// log with the header and tallies that; if creating it fails, returns nullopt and says
+// nothing. Sets hushed when a line asks for it, also when a later line fails. Any other
+// failure raises (a log that exists but cannot be read is left as it is).
+std::optional<std::int32_t> TallyLogFile(const std::string& path, std::string_view header,
+                                         const std::function<void()>& warnMissing, bool& hushed);
+
+} // namespace vok

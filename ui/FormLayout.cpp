@@ -1,0 +1,83 @@
+#include "ui/FormLayout.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <algorithm>
+
+namespace vok::ui {
+
+namespace {
+
+// A sizeable window's frame at 96 dpi: 4-pixel borders and a 19-pixel title bar.
+constexpr int FrameWidth = 8;
+constexpr int FrameHeight = 27;
+
+} // namespace
+
+QFont FormFont(int pixelSize) {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+int ClientWidth(int outerWidth) {
+    return outerWidth - FrameWidth;
+}
+int ClientHeight(int outerHeight) {
+    return outerHeight - FrameHeight;
+}
+
+void PlaceWindow(QWidget& window, int left, int top, int outerWidth, int outerHeight) {
+    window.setFont(FormFont(11));
+    window.move(left, top);
+    window.resize(ClientWidth(outerWidth), ClientHeight(outerHeight));
+}
+
+void Place(QWidget& control, int left, int top, int width, int height, int fontPixels) {
+    if (fontPixels > 0) {
+        control.setFont(FormFont(fontPixels));
+    }
+    control.setGeometry(left, top, width, height);
+}
+
+QLabel* MakeLabel(QWidget& parent, const QString& text, int left, int top, int width, int height,
+                  int fontPixels) {
+    auto* label = new QLabel(text, &parent);
+    if (fontPixels > 0) {
+        label->setFont(FormFont(fontPixels));
+    }
+    const QSize fit = label->sizeHint();
+    label->setGeometry(left, top, std::max(width, fit.width()), std::max(height, fit.height()));
+    return label;
+}
+
+QLineEdit* MakeEdit(QWidget& parent, int left, int top, int width, int height, int fontPixels) {
+    auto* edit = new QLineEdit(&parent);
+    Place(*edit, left, top, width, height, fontPixels);
+    return edit;
+}
+
+QPushButton* MakeButton(QWidget& parent, const QString& caption, int left, int top, int width,
+                        int height) {
+    auto* button = new QPushButton(caption, &parent);
+    button->setAutoDefault(false);
+    Place(*button, left, top, width, height);
+    return button;
+}
+
+void SetTabOrder(std::initializer_list<QWidget*> controls) {
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, control);
+        }
+        previous = control;
+    }
+}
+
+} // namespace vok::ui

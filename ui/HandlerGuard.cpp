@@ -1,0 +1,32 @@
+#include "ui/HandlerGuard.h"
+
+#include "core/Errors.h"
+#include "ui/Latin1Text.h"
+
+#include <exception>
+
+namespace vok::ui {
+
+namespace {
+
+void Report(Platform& platform, const char* message) noexcept {
+    try {
+        platform.ReportError(platform.ApplicationTitle(), FromBytes(ErrorReportText(message)));
+    } catch (...) {
+        // Nothing is left to tell the user with.
+    }
+}
+
+} // namespace
+
+void Guarded(Platform& platform, const std::function<void()>& handler) noexcept {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        Report(platform, error.what());
+    } catch (...) {
+        Report(platform, "Unknown error");
+    }
+}
+
+} // namespace vok::ui

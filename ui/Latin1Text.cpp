@@ -1,0 +1,15 @@
+#include "ui/Latin1Text.h"
+
+#include "core/CheckedArithmetic.h"
+
+namespace vok::ui {
+
+QString FromBytes(std::string_view bytes) {
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string ToBytes(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
+} // namespace vok::ui

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+class QPlainTextEdit;
+
+namespace vok::ui {
+
+// A memo holds a text file line by line, each line followed by a line break. Inside a line a
+// lone LF (which does not end a line in the file) is kept as a soft line break, so that the
+// memo's text saves back as the same bytes.
+
+// Appends the file's lines to text, as they are read, so a failure part-way leaves what was
+// read. Raises FileError.
+void AppendFileLines(const std::string& path, bool keepEmptyLines, QString& text);
+
+// The memo's whole text as file bytes, paragraphs separated by lineBreak.
+std::string MemoBytes(const QPlainTextEdit& memo, const QString& lineBreak);
+
+} // namespace vok::ui

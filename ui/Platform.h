@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/DateTime.h"
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QDialog;
+
+namespace vok::ui {
+
+enum class DialogKind { Warning, Information, Confirm };
+enum class DialogButtons { Ok, YesNo, YesCancel };
+enum class DialogAnswer { Ok, Yes, No, Cancel };
+
+// Everything the windows need from outside that a test must control: the clocks, message
+// boxes, the error report, the beep, minimising, the command line, modal showing, ending.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual DateTime LocalNow() = 0;
+    // Milliseconds from an arbitrary start; never jumps when the wall clock is set.
+    virtual std::int64_t MonotonicMs() = 0;
+
+    // A modal message box; the text may hold CR LF line breaks.
+    virtual DialogAnswer MessageDlg(const QString& text, DialogKind kind,
+                                    DialogButtons buttons) = 0;
+    // The application-wide error report: error icon, OK, captioned with the title.
+    virtual void ReportError(const QString& caption, const QString& text) = 0;
+
+    virtual void Beep() = 0;
+    virtual void MinimiseApplication() = 0;
+    // The command-line arguments after the program's name.
+    virtual std::vector<std::string> Arguments() = 0;
+    virtual void ShowModal(QDialog& dialog) = 0;
+    // Ends the event loop at once, asking no window whether it may close.
+    virtual void Terminate() = 0;
+
+    // The title the program shows on the task bar; also the error report's caption.
+    const QString& ApplicationTitle() const { return applicationTitle_; }
+    void SetApplicationTitle(const QString& title) { applicationTitle_ = title; }
+
+private:
+    QString applicationTitle_ = QStringLiteral("Vok Timer");
+};
+
+} // namespace vok::ui

@@ -1,0 +1,385 @@
+#include "ui/Unit1.h"
+
+#include "core/Allowance.h"
+#include "core/ChargeRules.h"
+#include "core/CheckedArithmetic.h"
+#include "core/HoursMinutes.h"
+#include "core/IntegerText.h"
+#include "core/LogFile.h"
+#include "core/LogReset.h"
+#include "core/LogTally.h"
+#include "ui/FormLayout.h"
+#include "ui/HandlerGuard.h"
+#include "ui/Latin1Text.h"
+#include "ui/Unit2.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace vok::ui {
+
+namespace {
+
+constexpr int CallTimerMs = 2000;
+constexpr int StartupTimerMs = 10;
+const QString WindowTitleSuffix = QStringLiteral(" : Vok Timer");
+
+QString Decimal(std::int32_t value) {
+    return QString::number(value);
+}
+
+} // namespace
+
+TForm1::TForm1(Platform& platform) : platform_(platform) {
+    BuildControls();
+    ConnectHandlers();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::AttachWindows(TForm2& form2, TForm3& form3, TForm4& form4) {
+    form2_ = &form2;
+    form3_ = &form3;
+    form4_ = &form4;
+}
+
+void TForm1::BuildControls() {
+    setWindowTitle(QStringLiteral("Vok Timer"));
+    setFont(FormFont(11));
+    move(199, 100);
+    Exit1 = menuBar()->addAction(QStringLiteral("Exit"));
+    Help = menuBar()->addAction(QStringLiteral("Help"));
+
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    client->setFixedSize(ClientWidth(366), ClientHeight(347) - 19);
+    QWidget& c = *client;
+
+    StartDisp = MakeEdit(c, 24, 24, 89, 24, 13);
+    TimeNow = MakeEdit(c, 136, 24, 81, 24, 13);
+    Elapsed = MakeEdit(c, 24, 72, 113, 24, 13);
+    VoksLeftDisp = MakeEdit(c, 104, 112, 41, 24, 13);
+    VoksLeftAfter = MakeEdit(c, 256, 112, 41, 24, 13);
+    VoksUsed = MakeLabel(c, {}, 152, 80, 59, 16, 13);
+    VokFactor = MakeLabel(c, {}, 224, 72, 46, 13);
+    DateNow = MakeLabel(c, {}, 232, 32, 56, 16, 13);
+    DayNow = MakeLabel(c, {}, 296, 32, 52, 16, 13);
+    Label10 = MakeLabel(c, {}, 152, 120, 48, 16, 13);
+    Label11 = MakeLabel(c, {}, 304, 120, 48, 16, 13);
+
+    Label1 = MakeLabel(c, QStringLiteral("Start Time"), 24, 8);
+    Label2 = MakeLabel(c, QStringLiteral("Time Now"), 136, 8);
+    Label6 = MakeLabel(c, QStringLiteral("Date"), 232, 8);
+    Label7 = MakeLabel(c, QStringLiteral("Elapsed Time (secs)"), 24, 56);
+    Label5 = MakeLabel(c, QStringLiteral("Voks Used"), 152, 56);
+    Label9 = MakeLabel(c, QStringLiteral("Voks Left"), 24, 112);
+    Label3 = MakeLabel(c, QStringLiteral("(at start of call)"), 24, 128);
+    Label4 = MakeLabel(c, QStringLiteral("Voks Left"), 208, 112);
+    Label8 = MakeLabel(c, QStringLiteral("Now"), 208, 128);
+
+    Start = MakeButton(c, QStringLiteral("Start"), 16, 152, 97, 41);
+    StopButton = MakeButton(c, QStringLiteral("Stop"), 128, 152, 97, 41);
+    ResetButton = MakeButton(c, QStringLiteral("Reset"), 240, 152, 97, 41);
+    Hush = MakeButton(c, QStringLiteral("Hush"), 280, 64, 57, 33);
+    AddUnlogged = MakeButton(c, QStringLiteral("Add Unlogged Call"), 16, 208, 153, 33);
+    ViewLog = MakeButton(c, QStringLiteral("View Log"), 184, 208, 153, 33);
+    ResetLog = MakeButton(c, QStringLiteral("Reset Log"), 16, 256, 153, 33);
+    ExitButton = MakeButton(c, QStringLiteral("Exit"), 184, 256, 153, 33);
+    Hush->setVisible(false);
+    SetTabOrder({Start, StopButton, ResetButton, Hush, AddUnlogged, ViewLog, ResetLog, ExitButton,
+                 StartDisp, TimeNow, Elapsed, VoksLeftDisp, VoksLeftAfter});
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(CallTimerMs);
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(StartupTimerMs);
+}
+
+void TForm1::ConnectHandlers() {
+    ConnectHandler(platform_, Start, &QPushButton::clicked, this, &TForm1::StartClick);
+    ConnectHandler(platform_, StopButton, &QPushButton::clicked, this, &TForm1::StopButtonClick);
+    ConnectHandler(platform_, ResetButton, &QPushButton::clicked, this, &TForm1::ResetButtonClick);
+    ConnectHandler(platform_, Hush, &QPushButton::clicked, this, &TForm1::HushClick);
+    ConnectHandler(platform_, AddUnlogged, &QPushButton::clicked, this, &TForm1::AddUnloggedClick);
+    ConnectHandler(platform_, ViewLog, &QPushButton::clicked, this, &TForm1::ViewLogClick);
+    ConnectHandler(platform_, ResetLog, &QPushButton::clicked, this, &TForm1::ResetLogClick);
+    ConnectHandler(platform_, ExitButton, &QPushButton::clicked, this, &TForm1::ExitButtonClick);
+    ConnectHandler(platform_, Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    ConnectHandler(platform_, Help, &QAction::triggered, this, &TForm1::HelpClick);
+    ConnectHandler(platform_, Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    ConnectHandler(platform_, Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Restoring a minimised window shows it again; start-up runs once.
+    if (event->spontaneous() || initialised_) {
+        return;
+    }
+    initialised_ = true;
+    Guarded(platform_, [this] { Initialise(); });
+    // The start options are read once the window is up, never inside its first tally.
+    Timer2->start();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool mayClose = false;
+    Guarded(platform_, [this, &mayClose] { mayClose = FormCloseQuery(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // Closing the main window ends the program, whatever other window is open.
+    platform_.Terminate();
+}
+
+void TForm1::Initialise() {
+    Shared.LineBreak = QStringLiteral("\r\n");
+    Shared.LogHeader = DefaultLogHeader;
+    ResetDisplay();
+    UpdateButtons();
+    Shared.LogFileName = "voklog.txt";
+}
+
+QString TForm1::NowAs(const char* pattern) const {
+    return FromBytes(FormatDateTime(pattern, platform_.LocalNow()));
+}
+
+void TForm1::ResetDisplay() {
+    StartDisp->clear();
+    TimeNow->setText(NowAs("hh:nn:ss"));
+    DateNow->setText(NowAs("dd/mm/yy"));
+    DayNow->setText(NowAs("ddd"));
+    Elapsed->clear();
+    VoksUsed->clear();
+    VokFactor->clear();
+    VoksLeftAfter->clear();
+    Label10->clear();
+    Label11->clear();
+    Shared.Hushed = false;
+    TallyLog();
+}
+
+void TForm1::UpdateButtons() {
+    const bool idle = !Timer1->isActive();
+    for (QPushButton* button : {ResetButton, AddUnlogged, ViewLog, ResetLog, ExitButton}) {
+        button->setEnabled(idle);
+    }
+    StopButton->setEnabled(!idle);
+    Start->setEnabled(idle);
+}
+
+void TForm1::RefreshAfterDialog() {
+    TallyLog();
+    VoksLeftAfter->setText(VoksLeftDisp->text());
+    Label11->setText(Label10->text());
+}
+
+void TForm1::TallyLog() {
+    const auto warnMissing = [this] {
+        platform_.MessageDlg(QStringLiteral("Warning: Log file does not exist.  Creating New Log."),
+                             DialogKind::Warning, DialogButtons::Ok);
+    };
+    const auto left =
+        TallyLogFile(Shared.LogFileName, Shared.LogHeader, warnMissing, Shared.Hushed);
+    if (!left) {
+        return;
+    }
+    Shared.VoksLeft = *left;
+    VoksLeftDisp->setText(Decimal(*left));
+    Label10->setText(FromBytes(HoursMinutesText(*left)));
+}
+
+bool TForm1::ConfirmAndAppendEntry(const QString& entry) {
+    const QString& lineBreak = Shared.LineBreak;
+    const QString text = QStringLiteral("Write this entry to log file?") + lineBreak + lineBreak +
+                         FromBytes(Shared.LogHeader) + lineBreak + entry;
+    if (platform_.MessageDlg(text, DialogKind::Confirm, DialogButtons::YesNo) !=
+        DialogAnswer::Yes) {
+        return false;
+    }
+    AppendLogLine(Shared.LogFileName, ToBytes(entry));
+    return true;
+}
+
+TForm1::ClockReading TForm1::ReadClocks() const {
+    return {platform_.LocalNow(), platform_.MonotonicMs()};
+}
+
+void TForm1::StartClick() {
+    Timer1->start();
+    try {
+        ResetDisplay();
+    } catch (...) {
+        // A call whose display could not be set up (a bad log line) is not timed: timing on
+        // would count from a stale start and offer a wrong entry at Stop.
+        Timer1->stop();
+        throw;
+    }
+    UpdateButtons();
+    const ClockReading start = ReadClocks();
+    Shared.StartDateTime = start.Local;
+    Shared.StartMonotonicMs = start.MonotonicMs;
+    Shared.StartDay = NowAs("ddd");
+    StartDisp->setText(FromBytes(FormatDateTime("hh:nn:ss", Shared.StartDateTime)));
+    VoksUsed->setText(QStringLiteral("0"));
+    Shared.EveningRate = BandOfTimedCall(ToBytes(Shared.StartDay), platform_.LocalNow().MsOfDay());
+    VokFactor->setText(Shared.EveningRate ? QStringLiteral("Evening") : QStringLiteral("Daytime"));
+    UpdateTick();
+    if (Argument(3) == QStringLiteral("x")) {
+        platform_.MinimiseApplication();
+    }
+}
+
+void TForm1::UpdateTick() {
+    UpdateTickAt(ReadClocks());
+}
+
+void TForm1::UpdateTickAt(const ClockReading& now) {
+    TimeNow->setText(FromBytes(FormatDateTime("hh:nn:ss", now.Local)));
+    const std::int64_t elapsedMs = now.MonotonicMs - Shared.StartMonotonicMs;
+    Elapsed->setText(FromBytes(ElapsedText(elapsedMs)));
+    Shared.MinutesUsed = MinutesOfElapsed(elapsedMs);
+    VoksUsed->setText(Decimal(UnitsFor(Shared.MinutesUsed, Shared.EveningRate)));
+    const std::int32_t left = CheckedSub(IntegerText(ToBytes(VoksLeftDisp->text())),
+                                         IntegerText(ToBytes(VoksUsed->text())));
+    VoksLeftAfter->setText(Decimal(left));
+    Label11->setText(FromBytes(HoursMinutesText(left)));
+    const QString title = QStringLiteral(" ") + Label11->text() + WindowTitleSuffix;
+    setWindowTitle(title);
+    platform_.SetApplicationTitle(title);
+    if (left < LowVoksThreshold) {
+        Hush->setVisible(!Shared.Hushed);
+        if (!Shared.Hushed) {
+            platform_.Beep();
+        }
+        setWindowTitle(title + QStringLiteral("!!!"));
+    }
+}
+
+QString TForm1::TimedEntryFromDisplay() const {
+    return FromBytes(TimedEntry(ToBytes(VoksUsed->text()), ToBytes(DayNow->text()),
+                                ToBytes(DateNow->text()), ToBytes(StartDisp->text()),
+                                ToBytes(Elapsed->text())));
+}
+
+void TForm1::StopButtonClick() {
+    if (Timer1->isActive()) {
+        Timer1->stop();
+        stopped_ = StoppedCall{ReadClocks(), std::nullopt, false};
+    } else if (!stopped_) {
+        stopped_ = StoppedCall{ReadClocks(), std::nullopt, false};
+    }
+    // Each stage is kept once done, so a Stop repeated after a failure offers the same call.
+    if (!stopped_->Entry) {
+        UpdateTickAt(stopped_->At);
+        stopped_->Entry = TimedEntryFromDisplay();
+    }
+    if (!stopped_->Answered) {
+        ConfirmAndAppendEntry(*stopped_->Entry);
+        stopped_->Answered = true;
+    }
+    TallyLog();
+    stopped_.reset();
+    UpdateButtons();
+}
+
+void TForm1::HushClick() {
+    Shared.Hushed = true;
+}
+
+void TForm1::Timer1Timer() {
+    UpdateTick();
+}
+
+void TForm1::ResetButtonClick() {
+    ResetDisplay();
+}
+
+void TForm1::AddUnloggedClick() {
+    platform_.ShowModal(*form3_);
+    RefreshAfterDialog();
+}
+
+void TForm1::ViewLogClick() {
+    platform_.ShowModal(*form2_);
+    RefreshAfterDialog();
+}
+
+void TForm1::ResetLogClick() {
+    if (platform_.MessageDlg(QStringLiteral("Are you SURE you want to reset the log file?"),
+                             DialogKind::Confirm, DialogButtons::YesCancel) != DialogAnswer::Yes) {
+        return;
+    }
+    const auto warnOldLogMissing = [this] {
+        platform_.MessageDlg(QStringLiteral("Old Log file not found"), DialogKind::Warning,
+                             DialogButtons::Ok);
+    };
+    ResetLogFiles(Shared.LogFileName, Shared.OldLogFileName, Shared.LogHeader, Shared.VoksLeft,
+                  warnOldLogMissing);
+    ResetDisplay();
+}
+
+void TForm1::HelpClick() {
+    form4_->show();
+    form4_->raise();
+    form4_->activateWindow();
+}
+
+void TForm1::ShowCannotExit() {
+    platform_.MessageDlg(QStringLiteral("Cannot Exit - Timer is running"), DialogKind::Information,
+                         DialogButtons::Ok);
+}
+
+void TForm1::ExitButtonClick() {
+    platform_.Terminate();
+}
+
+void TForm1::Exit1Click() {
+    if (Timer1->isActive()) {
+        ShowCannotExit();
+        return;
+    }
+    platform_.Terminate();
+}
+
+bool TForm1::FormCloseQuery() {
+    if (Timer1->isActive()) {
+        ShowCannotExit();
+        return false;
+    }
+    return true;
+}
+
+QString TForm1::Argument(std::size_t number) const {
+    const std::vector<std::string> arguments = platform_.Arguments();
+    return number <= arguments.size() ? QString::fromLocal8Bit(arguments[number - 1]) : QString();
+}
+
+void TForm1::Timer2Timer() {
+    Timer2->stop();
+    if (!Shared.StartupDone) {
+        RunStartupOptions();
+    }
+}
+
+void TForm1::RunStartupOptions() {
+    Shared.StartupDone = true;
+    if (Argument(1).toLower() == QStringLiteral("start")) {
+        StartClick();
+    }
+    if (Argument(2).toLower() == QStringLiteral("min")) {
+        platform_.MinimiseApplication();
+    }
+}
+
+} // namespace vok::ui

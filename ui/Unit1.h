@@ -1,0 +1,153 @@
+#pragma once
+
+#include "core/DateTime.h"
+#include "core/LogEntry.h"
+#include "ui/Platform.h"
+
+#include <QMainWindow>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace vok::ui {
+
+class TForm2;
+class TForm3;
+class TForm4;
+
+// The state every window shares, kept with the main window.
+struct SharedState {
+    // On a case-sensitive file system one name serves for the log from the first tally on.
+    std::string LogFileName = "voklog.txt";
+    std::string OldLogFileName = "voklog.old";
+    QString LineBreak = QStringLiteral("\r\n");
+    std::string LogHeader{DefaultLogHeader};
+    QString VersionText = QStringLiteral("1.06");
+    QString ReleaseDateText = QStringLiteral("8th January 2001");
+    bool StartupDone = false;
+    std::int32_t VoksLeft = 0;
+    std::int32_t MinutesUsed = 0;
+    bool EveningRate = false;
+    bool Hushed = false;
+    DateTime StartDateTime;
+    std::int64_t StartMonotonicMs = 0; // the elapsed time is measured from here
+    QString StartDay;
+};
+
+// The main window: the clock, the running call, the allowance, and every command.
+class TForm1 : public QMainWindow {
+public:
+    explicit TForm1(Platform& platform);
+    ~TForm1() override;
+
+    // The other windows, created after this one.
+    void AttachWindows(TForm2& form2, TForm3& form3, TForm4& form4);
+
+    Platform& ThePlatform() const { return platform_; }
+    SharedState Shared;
+
+    // Handlers.
+    void Initialise();
+    void StartClick();
+    void StopButtonClick();
+    void ResetButtonClick();
+    void HushClick();
+    void AddUnloggedClick();
+    void ViewLogClick();
+    void ResetLogClick();
+    void ExitButtonClick();
+    void Exit1Click();
+    void HelpClick();
+    void Timer1Timer();
+    void Timer2Timer();
+    // Whether the window may close; says why not while a call is timed.
+    bool FormCloseQuery();
+
+    // Operations the other windows and commands share.
+    void ResetDisplay();
+    void UpdateButtons();
+    void RefreshAfterDialog();
+    void TallyLog();
+    void UpdateTick();
+    // Offers the entry for the log and appends it on Yes; true when it was written.
+    bool ConfirmAndAppendEntry(const QString& entry);
+    void RunStartupOptions();
+
+    // Fields.
+    QLineEdit* StartDisp;
+    QLineEdit* TimeNow;
+    QLineEdit* Elapsed;
+    QLineEdit* VoksLeftDisp;
+    QLineEdit* VoksLeftAfter;
+    QLabel* VoksUsed;
+    QLabel* VokFactor;
+    QLabel* DateNow;
+    QLabel* DayNow;
+    QLabel* Label10;
+    QLabel* Label11;
+    // Fixed captions.
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLabel* Label6;
+    QLabel* Label7;
+    QLabel* Label8;
+    QLabel* Label9;
+    // Buttons and menu items.
+    QPushButton* Start;
+    QPushButton* StopButton;
+    QPushButton* ResetButton;
+    QPushButton* Hush;
+    QPushButton* AddUnlogged;
+    QPushButton* ViewLog;
+    QPushButton* ResetLog;
+    QPushButton* ExitButton;
+    QAction* Exit1;
+    QAction* Help;
+    // Timers.
+    QTimer* Timer1; // the call timer: running exactly while a call is timed
+    QTimer* Timer2; // reads the start options once, just after start-up
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct ClockReading {
+        DateTime Local;
+        std::int64_t MonotonicMs = 0;
+    };
+    // A call stopped but not yet through the log: a repeated Stop carries on from here rather
+    // than timing the call on.
+    struct StoppedCall {
+        ClockReading At;
+        std::optional<QString> Entry;
+        bool Answered = false;
+    };
+
+    void BuildControls();
+    void ConnectHandlers();
+    ClockReading ReadClocks() const;
+    void UpdateTickAt(const ClockReading& now);
+    QString TimedEntryFromDisplay() const;
+    QString NowAs(const char* pattern) const;
+    QString Argument(std::size_t number) const;
+    void ShowCannotExit();
+
+    Platform& platform_;
+    TForm2* form2_ = nullptr;
+    TForm3* form3_ = nullptr;
+    TForm4* form4_ = nullptr;
+    bool initialised_ = false;
+    std::optional<StoppedCall> stopped_;
+};
+
+} // namespace vok::ui

@@ -1,0 +1,66 @@
+#include "ui/Unit2.h"
+
+#include "core/AtomicFileWrite.h"
+#include "ui/FormLayout.h"
+#include "ui/HandlerGuard.h"
+#include "ui/MemoFile.h"
+#include "ui/Unit1.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QShowEvent>
+
+namespace vok::ui {
+
+TForm2::TForm2(TForm1& form1) : form1_(form1) {
+    setWindowTitle(QStringLiteral("Call Log"));
+    PlaceWindow(*this, 220, 97, 530, 300);
+    Memo1 = new QPlainTextEdit(this);
+    Place(*Memo1, 24, 16, 465, 201);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Button2 = MakeButton(*this, QStringLiteral("Exit - Save Changes"), 248, 232, 145, 25);
+    Button1 = MakeButton(*this, QStringLiteral("Exit - Ignore changes"), 88, 232, 145, 25);
+    SetTabOrder({Button2, Button1, Memo1});
+
+    Platform& platform = form1_.ThePlatform();
+    ConnectHandler(platform, Memo1, &QPlainTextEdit::textChanged, this, &TForm2::Memo1Change);
+    ConnectHandler(platform, Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    ConnectHandler(platform, Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        Guarded(form1_.ThePlatform(), [this] { FormShow(); });
+    }
+}
+
+void TForm2::FormShow() {
+    // Filling the memo enabled saving; only the user's own edit may. Also when loading fails.
+    const auto disableSave = qScopeGuard([this] { Button2->setEnabled(false); });
+    LoadLogIntoMemo();
+}
+
+void TForm2::LoadLogIntoMemo() {
+    Memo1->clear();
+    QString text;
+    // The memo is filled once, with whatever was read, also when reading fails part-way.
+    const auto fill = qScopeGuard([this, &text] { Memo1->setPlainText(text); });
+    AppendFileLines(form1_.Shared.LogFileName, false, text);
+}
+
+void TForm2::Memo1Change() {
+    Button2->setEnabled(true);
+}
+
+void TForm2::Button2Click() {
+    ReplaceFileContents(form1_.Shared.LogFileName, MemoBytes(*Memo1, form1_.Shared.LineBreak));
+    close();
+}
+
+void TForm2::Button1Click() {
+    close();
+}
+
+} // namespace vok::ui

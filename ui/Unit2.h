@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace vok::ui {
+
+class TForm1;
+
+// The call log window: the log as text, to read, edit and save back whole.
+class TForm2 : public QDialog {
+public:
+    explicit TForm2(TForm1& form1);
+
+    void FormShow();
+    void LoadLogIntoMemo();
+    void Memo1Change();
+    void Button2Click();
+    void Button1Click();
+
+    QPlainTextEdit* Memo1;
+    QPushButton* Button2; // "Exit - Save Changes"
+    QPushButton* Button1; // "Exit - Ignore changes"
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TForm1& form1_;
+};
+
+} // namespace vok::ui

@@ -1,0 +1,61 @@
+#include "ui/Unit4.h"
+
+#include "ui/FormLayout.h"
+#include "ui/HandlerGuard.h"
+#include "ui/MemoFile.h"
+#include "ui/Unit1.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace vok::ui {
+
+namespace {
+
+const std::string ReadMeFileName = "ReadMe.txt";
+
+} // namespace
+
+TForm4::TForm4(TForm1& form1) : QWidget(nullptr, Qt::Window), form1_(form1) {
+    setWindowTitle(QStringLiteral("VokTimer Help"));
+    PlaceWindow(*this, 200, 108, 503, 370);
+    Label1 = MakeLabel(*this, QStringLiteral("Vok Timer by the VokTimer developers"), 120, 8, 215,
+                       24, 19);
+    Label2 = MakeLabel(*this, QStringLiteral("Version :"), 72, 40, 52, 16, 15);
+    Memo1 = new QPlainTextEdit(this);
+    Place(*Memo1, 16, 64, 465, 241, 13);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Button1 = MakeButton(*this, QStringLiteral("OK"), 200, 312, 97, 25);
+    SetTabOrder({Memo1, Button1});
+    ConnectHandler(form1_.ThePlatform(), Button1, &QPushButton::clicked, this,
+                   &TForm4::Button1Click);
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        Guarded(form1_.ThePlatform(), [this] { FormShow(); });
+    }
+}
+
+void TForm4::FormShow() {
+    Label2->setText(QStringLiteral("Version : ") + form1_.Shared.VersionText +
+                    QStringLiteral("     Released : ") + form1_.Shared.ReleaseDateText);
+    Label2->adjustSize();
+    Memo1->clear();
+    QString text;
+    try {
+        AppendFileLines(ReadMeFileName, true, text);
+    } catch (const std::exception&) {
+        text = QStringLiteral("Sorry - Readme.txt file not available");
+    }
+    Memo1->setPlainText(text);
+}
+
+void TForm4::Button1Click() {
+    close();
+}
+
+} // namespace vok::ui

@@ -1,0 +1,9 @@
+#include "ui/VokForms.h"
+
+namespace vok::ui {
+
+VokForms::VokForms(Platform& platform) : Form1(platform), Form2(Form1), Form3(Form1), Form4(Form1) {
+    Form1.AttachWindows(Form2, Form3, Form4);
+}
+
+} // namespace vok::ui
