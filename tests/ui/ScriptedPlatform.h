@@ -1,0 +1,77 @@
+#pragma once
+
+#include "ui/Platform.h"
+
+#include <QDialog>
+#include <deque>
+#include <functional>
+
+namespace vok::ui::testing {
+
+// A platform a test drives: clocks it sets, message boxes it answers, and a record of every
+// box, error report, beep and minimise.
+class ScriptedPlatform : public Platform {
+public:
+    struct Message {
+        QString Text;
+        DialogKind Kind;
+        DialogButtons Buttons;
+    };
+
+    DateTime Now;
+    std::int64_t Monotonic = 1'000'000;
+    // Answers for the coming message boxes; when none is left a box gets its default button.
+    std::deque<DialogAnswer> Answers;
+    std::vector<Message> Messages;
+    std::vector<QString> ErrorCaptions;
+    std::vector<QString> Errors;
+    int Beeps = 0;
+    int Minimised = 0;
+    int Terminated = 0;
+    std::vector<std::string> Args;
+    // Runs while a window is shown modally: the test acts the user, then the window closes.
+    std::function<void(QDialog&)> WhileModal;
+
+    // Moves both clocks on together, as real time passes.
+    void Advance(std::int64_t ms) {
+        Now = DateTime::FromMilliseconds(Now.Milliseconds() + ms);
+        Monotonic += ms;
+    }
+
+    DateTime LocalNow() override { return Now; }
+    std::int64_t MonotonicMs() override { return Monotonic; }
+    DialogAnswer MessageDlg(const QString& text, DialogKind kind, DialogButtons buttons) override {
+        Messages.push_back({text, kind, buttons});
+        if (!Answers.empty()) {
+            const DialogAnswer answer = Answers.front();
+            Answers.pop_front();
+            return answer;
+        }
+        return buttons == DialogButtons::Ok ? DialogAnswer::Ok : DialogAnswer::Yes;
+    }
+    void ReportError(const QString& caption, const QString& text) override {
+        ErrorCaptions.push_back(caption);
+        Errors.push_back(text);
+    }
+    void Beep() override { ++Beeps; }
+    void MinimiseApplication() override { ++Minimised; }
+    std::vector<std::string> Arguments() override { return Args; }
+    void ShowModal(QDialog& dialog) override {
+        dialog.show();
+        if (WhileModal) {
+            WhileModal(dialog);
+        }
+        dialog.hide();
+    }
+    void Terminate() override { ++Terminated; }
+
+    QStringList MessageTexts() const {
+        QStringList texts;
+        for (const Message& message : Messages) {
+            texts << message.Text;
+        }
+        return texts;
+    }
+};
+
+} // namespace vok::ui::testing
