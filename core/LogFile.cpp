@@ -50,7 +50,19 @@ void WriteAndClose(int fd, std::string_view text) {
 
 } // namespace
 
-InputFile::InputFile(const std::string& path) : fd_(OpenOrThrow(path, O_RDONLY)) {}
+InputFile::InputFile(const std::string& path) : fd_(OpenOrThrow(path, O_RDONLY)) {
+    struct stat info {};
+    int error = 0;
+    if (::fstat(fd_, &info) != 0) {
+        error = errno;
+    } else if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
+        error = ENODEV; // a device such as /dev/zero in a text file's place would never end
+    }
+    if (error != 0) {
+        ::close(fd_);
+        throw FileError(error);
+    }
+}
 
 InputFile::~InputFile() {
     ::close(fd_);
