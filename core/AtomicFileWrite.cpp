@@ -15,15 +15,21 @@ namespace vok {
 
 namespace {
 
-// Where the text must land: a link's final target, else the path itself.
+// Where the text must land: a link's final target, else the path itself. The links are
+// followed one by one because a dangling link's target must be made, not the link replaced.
 std::string ReplacementTarget(const std::string& path) {
+    static constexpr int MostLinks = 40; // as the kernel's own limit
+    std::filesystem::path target(path);
     std::error_code error;
-    if (!std::filesystem::is_symlink(path, error)) {
-        return path;
-    }
-    const auto target = std::filesystem::weakly_canonical(path, error);
-    if (error) {
-        throw FileError(error.value());
+    for (int links = 0; std::filesystem::is_symlink(target, error); ++links) {
+        if (links == MostLinks) {
+            throw FileError(ELOOP);
+        }
+        const auto next = std::filesystem::read_symlink(target, error);
+        if (error) {
+            throw FileError(error.value());
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
     }
     return target.string();
 }
