@@ -1,0 +1,140 @@
+#include "core/AtomicFileWrite.h"
+
+#include "TestSupport.h"
+#include "core/Errors.h"
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace vok {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ErrorText;
+using test::ReadBytes;
+using test::WriteBytes;
+using Names = std::vector<std::string>;
+
+using AtomicFileWriteTest = test::TempFolderTest;
+
+// Files may grow to no more than limit bytes while it lives: the way to make a write to an
+// ordinary file fail when running as root. The signal is ignored so that write reports EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = saved_;
+        lower.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+TEST_F(AtomicFileWriteTest, ReplacesTheBytesExactly) {
+    const std::string file = folder_ / "file";
+    WriteBytes(file, "old contents, longer than the new ones and then some more\r\n");
+    std::string bytes;
+    for (int b = 255; b >= 0; --b) {
+        bytes += static_cast<char>(b);
+    }
+    ReplaceFileContents(file, bytes);
+    EXPECT_EQ(ReadBytes(file), bytes);
+    ReplaceFileContents(file, "");
+    EXPECT_EQ(ReadBytes(file), "");
+    EXPECT_EQ(folder_.Names(), Names{"file"});
+}
+
+TEST_F(AtomicFileWriteTest, KeepsTheFileMode) {
+    const std::string file = folder_ / "file";
+    for (const auto mode : {fs::perms(0640), fs::perms(0755), fs::perms(0600)}) {
+        WriteBytes(file, "old");
+        fs::permissions(file, mode);
+        ReplaceFileContents(file, "new");
+        EXPECT_EQ(fs::status(file).permissions(), mode) << static_cast<int>(mode);
+        EXPECT_EQ(ReadBytes(file), "new");
+    }
+}
+
+TEST_F(AtomicFileWriteTest, LinkStaysALinkAndItsTargetIsReplaced) {
+    fs::create_directory(folder_ / "sub");
+    WriteBytes(folder_ / "target", "old");
+    // A relative link from another folder, through a second link.
+    fs::create_symlink("../target", folder_ / "sub/first");
+    fs::create_symlink("sub/first", folder_ / "link");
+    ReplaceFileContents(folder_ / "link", "new text");
+    EXPECT_TRUE(fs::is_symlink(folder_ / "link"));
+    EXPECT_TRUE(fs::is_symlink(folder_ / "sub/first"));
+    EXPECT_EQ(fs::read_symlink(folder_ / "link"), "sub/first");
+    EXPECT_EQ(ReadBytes(folder_ / "target"), "new text");
+    EXPECT_EQ(folder_.Names(), (Names{"link", "sub", "target"}));
+    EXPECT_EQ(test::NamesIn(folder_.Path() / "sub"), Names{"first"});
+}
+
+TEST_F(AtomicFileWriteTest, DanglingLinkStaysALinkAndItsTargetIsMade) {
+    fs::create_symlink("target", folder_ / "link");
+    ReplaceFileContents(folder_ / "link", "new text");
+    EXPECT_TRUE(fs::is_symlink(folder_ / "link"));
+    EXPECT_EQ(ReadBytes(folder_ / "target"), "new text");
+    EXPECT_EQ(folder_.Names(), (Names{"link", "target"}));
+}
+
+TEST_F(AtomicFileWriteTest, LinksInALoopRaise) {
+    fs::create_symlink("b", folder_ / "a");
+    fs::create_symlink("a", folder_ / "b");
+    EXPECT_THROW(ReplaceFileContents(folder_ / "a", "text"), FileError);
+    EXPECT_EQ(fs::read_symlink(folder_ / "a"), "b");
+    EXPECT_EQ(folder_.Names(), (Names{"a", "b"}));
+}
+
+TEST_F(AtomicFileWriteTest, FailedWriteLeavesTheOldContentsWhole) {
+    const std::string file = folder_ / "file";
+    const std::string old = "old contents\r\n";
+    WriteBytes(file, old);
+    fs::create_symlink("file", folder_ / "link");
+    for (const char* name : {"file", "link"}) {
+        {
+            const FileSizeLimit limit(old.size() + 2);
+            EXPECT_EQ(ErrorText<FileError>(
+                          [&] { ReplaceFileContents(folder_ / name, std::string(4096, 'x')); }),
+                      "I/O error " + std::to_string(EFBIG))
+                << name;
+        }
+        EXPECT_EQ(ReadBytes(file), old) << name;
+        EXPECT_EQ(folder_.Names(), (Names{"file", "link"})) << name << ": no temporary file";
+    }
+}
+
+TEST_F(AtomicFileWriteTest, LinkToAFullDiskRaises) {
+    const std::string link = folder_ / "link";
+    fs::create_symlink("/dev/full", link);
+    EXPECT_EQ(ErrorText<FileError>([&link] { ReplaceFileContents(link, "text"); }), "Disk full");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(folder_.Names(), Names{"link"});
+}
+
+TEST_F(AtomicFileWriteTest, FolderInPlaceOfTheFileIsLeftAlone) {
+    const std::string file = folder_ / "file";
+    fs::create_directory(file);
+    WriteBytes(folder_ / "file/inside", "kept");
+    EXPECT_THROW(ReplaceFileContents(file, "text"), FileError);
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_EQ(ReadBytes(folder_ / "file/inside"), "kept");
+    EXPECT_EQ(folder_.Names(), Names{"file"});
+}
+
+} // namespace
+} // namespace vok

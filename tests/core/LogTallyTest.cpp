@@ -1,0 +1,168 @@
+#include "core/LogTally.h"
+
+#include "TestSupport.h"
+#include "core/Errors.h"
+#include "core/LogEntry.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace vok {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ErrorText;
+using test::ReadBytes;
+using test::WriteBytes;
+
+const std::string Header(DefaultLogHeader);
+const std::string HeaderLine = Header + "\r\n";
+
+TEST(LogTallyTest, FirstWordEndsAtTheFirstSpace) {
+    EXPECT_EQ(FirstWord("25 x y"), "25");
+    EXPECT_EQ(FirstWord("Voks  Day"), "Voks");
+    EXPECT_EQ(FirstWord("25 "), "25");
+    EXPECT_EQ(FirstWord("25"), std::nullopt);
+    EXPECT_EQ(FirstWord(" 5 x"), std::nullopt);
+    EXPECT_EQ(FirstWord("5\tx"), std::nullopt);
+    EXPECT_EQ(FirstWord(""), std::nullopt);
+}
+
+TEST(LogTallyTest, HushInAnyLetterCase) {
+    for (const char* line : {"hush", "HUSH", "Please HuSh now", "5 x hush", "shush!"}) {
+        EXPECT_TRUE(AsksForHush(line)) << line;
+    }
+    for (const char* line : {"", "hus", "hu sh", "hus h", "Thu 10:00", "hsuh"}) {
+        EXPECT_FALSE(AsksForHush(line)) << line;
+    }
+}
+
+// Tallies of small logs, each written to a fresh folder.
+class TallyLogFileTest : public test::TempFolderTest {
+protected:
+    std::string Log() const { return folder_ / "VOKLOG.TXT"; }
+
+    std::optional<std::int32_t> Tally() {
+        return TallyLogFile(
+            Log(), Header, [this] { ++warnings_; }, hushed_);
+    }
+
+    int warnings_ = 0;
+    bool hushed_ = false;
+};
+
+TEST_F(TallyLogFileTest, CountsTheFirstWordOfEachLine) {
+    const std::string timed = TimedEntry("2", "Mon", "14/12/26", "10:00:00", "00:00:30");
+    const std::string manual = ManualEntry("30", "Tue", "15/12/26", "10:00", "15");
+    const struct {
+        const char* what;
+        std::string log;
+        std::int32_t left;
+        bool hushed;
+    } cases[] = {
+        {"empty file", "", 600, false},
+        {"header only", HeaderLine, 600, false},
+        {"entries", HeaderLine + timed + "\r\n" + manual + "\r\n", 568, false},
+        {"period summary", HeaderLine + "130 x\r\n\r\nVoks Used = 130\r\n", 470, false},
+        {"hush", "hush\r\n5 x\r\n", 595, true},
+        {"hush later", "5 x\r\nVoks HuSh here\r\n", 595, true},
+        {"hush split by a line break", "hu\r\nsh\r\n", 600, false},
+        {"no space", "25\r\n", 600, false},
+        {"leading space", " 5 x\r\n", 600, false},
+        {"tab is no space", "5\tx\r\n", 600, false},
+        {"refund", "-30 refund\r\n", 630, false},
+        {"hex", "$10 x\r\n", 584, false},
+        {"over the allowance", "601 x\r\n", -1, false},
+        {"far over", "2147483647 x\r\n", 600 - INT32_MAX, false},
+        {"lone LF stays in the line", "5 a\n6 b\r\n", 595, false},
+        {"CR alone ends a line", "5 a\r6 b\r", 589, false},
+        {"byte 26 ends the text",
+         "5 a\r\n\x1a"
+         "6 b\r\n",
+         595, false},
+        {"last line without break", "5 a\r\n7 b", 588, false},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(Log(), c.log);
+        hushed_ = false;
+        EXPECT_EQ(Tally(), c.left) << c.what;
+        EXPECT_EQ(hushed_, c.hushed) << c.what;
+        EXPECT_EQ(ReadBytes(Log()), c.log) << c.what << ": the log is read, not written";
+    }
+    EXPECT_EQ(warnings_, 0);
+}
+
+TEST_F(TallyLogFileTest, FailingLineRaises) {
+    const struct {
+        const char* log;
+        const char* error;
+        bool hushed;
+    } cases[] = {
+        {"Please HUSH now\r\n", "'Please' is not a valid integer value", true},
+        {"hush\r\n5 x\r\nnope x\r\n", "'nope' is not a valid integer value", true},
+        {"voks x\r\n", "'voks' is not a valid integer value", false},
+        {"1\n2 x\r\n", "'1\n2' is not a valid integer value", false},
+        {"5 x\r\n1.5 x\r\nhush\r\n", "'1.5' is not a valid integer value", false},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(Log(), c.log);
+        hushed_ = false;
+        EXPECT_EQ(ErrorText<ConversionError>([this] { Tally(); }), c.error) << c.log;
+        EXPECT_EQ(hushed_, c.hushed) << c.log;
+    }
+}
+
+TEST_F(TallyLogFileTest, SumOutsideTheRangeOverflows) {
+    for (const char* log :
+         {"2147483647 a\r\n1 b\r\n", "-2147483648 a\r\n", "$7FFFFFFF a\r\n$1 b"}) {
+        WriteBytes(Log(), log);
+        EXPECT_THROW(Tally(), ArithmeticError) << log;
+    }
+}
+
+TEST_F(TallyLogFileTest, HushedIsNeverCleared) {
+    WriteBytes(Log(), "5 x\r\n");
+    hushed_ = true;
+    EXPECT_EQ(Tally(), 595);
+    EXPECT_TRUE(hushed_);
+}
+
+TEST_F(TallyLogFileTest, MissingLogIsCreatedAfterAWarning) {
+    EXPECT_EQ(Tally(), 600);
+    EXPECT_EQ(warnings_, 1);
+    EXPECT_EQ(ReadBytes(Log()), HeaderLine);
+    EXPECT_FALSE(hushed_);
+    // Now it exists: no second warning.
+    EXPECT_EQ(Tally(), 600);
+    EXPECT_EQ(warnings_, 1);
+}
+
+TEST_F(TallyLogFileTest, LogThatCannotBeCreatedGivesNothing) {
+    const std::string log = folder_ / "no such folder/VOKLOG.TXT";
+    EXPECT_EQ(TallyLogFile(
+                  log, Header, [this] { ++warnings_; }, hushed_),
+              std::nullopt);
+    EXPECT_EQ(warnings_, 1);
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{});
+}
+
+TEST_F(TallyLogFileTest, FolderInPlaceOfTheLogIsLeftAlone) {
+    fs::create_directory(Log());
+    WriteBytes(folder_ / "VOKLOG.TXT/inside", "kept");
+    EXPECT_THROW(Tally(), FileError);
+    EXPECT_EQ(warnings_, 0);
+    EXPECT_TRUE(fs::is_directory(Log()));
+    EXPECT_EQ(ReadBytes(folder_ / "VOKLOG.TXT/inside"), "kept");
+}
+
+TEST_F(TallyLogFileTest, DanglingLinkIsNotFollowed) {
+    const std::string target = folder_ / "target.txt";
+    fs::create_symlink(target, Log());
+    EXPECT_EQ(ErrorText<FileError>([this] { Tally(); }), "File not found");
+    EXPECT_EQ(warnings_, 0);
+    EXPECT_TRUE(fs::is_symlink(Log()));
+    EXPECT_FALSE(fs::exists(target));
+}
+
+} // namespace
+} // namespace vok
