@@ -91,6 +91,10 @@ struct FieldCase {
     const char* Warning; // empty when the entry is offered
 };
 
+void PrintTo(const FieldCase& field, std::ostream* out) {
+    *out << '"' << field.Date << "\" \"" << field.Duration << "\" \"" << field.Start << '"';
+}
+
 class FieldCheckTest : public AddUnloggedCallTest,
                        public ::testing::WithParamInterface<FieldCase> {};
 
@@ -191,6 +195,10 @@ struct BandCase {
     const char* Start;
     bool Evening;
 };
+
+void PrintTo(const BandCase& band, std::ostream* out) {
+    *out << band.Date << ' ' << band.Start;
+}
 
 class EnteredBandTest : public AddUnloggedCallTest,
                         public ::testing::WithParamInterface<BandCase> {};
