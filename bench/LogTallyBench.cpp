@@ -1,0 +1,127 @@
+// Tallying a large log against reading its bytes and nothing more.
+#include "core/LogEntry.h"
+#include "core/LogFile.h"
+#include "core/LogTally.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int EntryLines = 1'000'000;
+constexpr std::size_t ChunkSize = 64 * 1024;
+
+std::string TwoDigits(int n) {
+    return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+}
+
+// A log of realistic timed entries in a temporary folder, made once and removed at exit.
+class GeneratedLog {
+public:
+    GeneratedLog() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vok_bench.XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make a temporary folder");
+        }
+        folder_ = pattern;
+        path_ = (folder_ / "VOKLOG.TXT").string();
+        vok::CreateLog(path_, vok::DefaultLogHeader);
+
+        static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+        std::string block;
+        for (int i = 0; i < EntryLines; ++i) {
+            const int units = 1 + i * 7 % 120;
+            const std::string date =
+                TwoDigits(1 + i % 28) + "/" + TwoDigits(1 + i / 28 % 12) + "/" + TwoDigits(26);
+            const std::string start =
+                TwoDigits(i % 24) + ":" + TwoDigits(i * 13 % 60) + ":" + TwoDigits(i * 7 % 60);
+            const std::string elapsed =
+                TwoDigits(units / 60) + ":" + TwoDigits(units % 60) + ":" + TwoDigits(i * 11 % 60);
+            block += vok::TimedEntry(std::to_string(units), days[i % 7], date, start, elapsed);
+            block += vok::LineEnd;
+            // Written a block at a time so that making the log does not hold it all.
+            if (block.size() >= 1024 * 1024 || i + 1 == EntryLines) {
+                vok::AppendToFile(path_, block);
+                block.clear();
+            }
+        }
+        size_ = static_cast<std::int64_t>(std::filesystem::file_size(path_));
+    }
+    ~GeneratedLog() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    GeneratedLog(const GeneratedLog&) = delete;
+    GeneratedLog& operator=(const GeneratedLog&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::int64_t Size() const { return size_; }
+
+private:
+    std::filesystem::path folder_;
+    std::string path_;
+    std::int64_t size_ = 0;
+};
+
+const GeneratedLog& TheLog() {
+    static const GeneratedLog log;
+    return log;
+}
+
+long PeakResidentKiB() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void ReportBytesAndMemory(benchmark::State& state, long peakBefore) {
+    state.SetBytesProcessed(state.iterations() * TheLog().Size());
+    state.counters["file_MB"] = static_cast<double>(TheLog().Size()) / 1e6;
+    // How much the peak resident memory rose while the benchmark ran; a tally that held the
+    // file would raise it by the file's size.
+    state.counters["peak_rss_growth_KiB"] = static_cast<double>(PeakResidentKiB() - peakBefore);
+}
+
+void BM_TallyLogFile(benchmark::State& state) {
+    const GeneratedLog& log = TheLog();
+    const long peakBefore = PeakResidentKiB();
+    for (auto _ : state) {
+        bool hushed = false;
+        const auto left = vok::TallyLogFile(
+            log.Path(), vok::DefaultLogHeader, [] {}, hushed);
+        benchmark::DoNotOptimize(left);
+        benchmark::DoNotOptimize(hushed);
+    }
+    ReportBytesAndMemory(state, peakBefore);
+}
+BENCHMARK(BM_TallyLogFile)->Unit(benchmark::kMillisecond);
+
+void BM_RawRead64KiB(benchmark::State& state) {
+    const GeneratedLog& log = TheLog();
+    const long peakBefore = PeakResidentKiB();
+    std::vector<char> buffer(ChunkSize);
+    for (auto _ : state) {
+        const int fd = ::open(log.Path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            state.SkipWithError("cannot open the log");
+            break;
+        }
+        while (::read(fd, buffer.data(), buffer.size()) > 0) {
+            benchmark::DoNotOptimize(buffer.data());
+            benchmark::ClobberMemory();
+        }
+        ::close(fd);
+    }
+    ReportBytesAndMemory(state, peakBefore);
+}
+BENCHMARK(BM_RawRead64KiB)->Unit(benchmark::kMillisecond);
+
+} // namespace
