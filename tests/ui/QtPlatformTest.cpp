@@ -1,0 +1,118 @@
+#include "ui/QtPlatform.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace vok::ui {
+namespace {
+
+struct BoxSeen {
+    QString Title;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QStringList Buttons;
+    QString Default;
+    QString Text;
+};
+
+// Opens a real message box, looks at it once it is up, then presses key (or clicks the
+// default button when key is 0) and returns what it saw and what the box answered.
+template <class Open> std::pair<BoxSeen, DialogAnswer> Answer(Open open, int key) {
+    BoxSeen seen;
+    QTimer::singleShot(0, [&seen, key] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            ADD_FAILURE() << "no message box";
+            return;
+        }
+        seen.Title = box->windowTitle();
+        seen.Icon = box->icon();
+        seen.Text = box->text();
+        for (QAbstractButton* button : box->buttons()) {
+            seen.Buttons << button->text();
+        }
+        seen.Buttons.sort(); // the style decides the order on screen
+        seen.Default = box->defaultButton() ? box->defaultButton()->text() : QString();
+        if (key == 0) {
+            box->defaultButton()->click();
+        } else {
+            QTest::keyClick(box, static_cast<Qt::Key>(key));
+        }
+    });
+    const DialogAnswer answer = open();
+    return {seen, answer};
+}
+
+struct BoxCase {
+    DialogKind Kind;
+    DialogButtons Buttons;
+    const char* Title;
+    QMessageBox::Icon Icon;
+    QStringList ButtonTexts;
+    DialogAnswer OnEscape;
+};
+
+TEST(QtPlatformTest, MessageBoxesHaveTheirCaptionsButtonsDefaultAndEscape) {
+    const BoxCase cases[] = {
+        {DialogKind::Warning,
+         DialogButtons::Ok,
+         "Warning",
+         QMessageBox::Warning,
+         {"OK"},
+         DialogAnswer::Ok},
+        {DialogKind::Information,
+         DialogButtons::Ok,
+         "Information",
+         QMessageBox::Information,
+         {"OK"},
+         DialogAnswer::Ok},
+        {DialogKind::Confirm,
+         DialogButtons::YesNo,
+         "Confirm",
+         QMessageBox::Question,
+         {"&Yes", "&No"},
+         DialogAnswer::No},
+        {DialogKind::Confirm,
+         DialogButtons::YesCancel,
+         "Confirm",
+         QMessageBox::Question,
+         {"&Yes", "Cancel"},
+         DialogAnswer::Cancel},
+    };
+    QtPlatform platform;
+    for (const BoxCase& box : cases) {
+        const auto open = [&] { return platform.MessageDlg("one\r\ntwo", box.Kind, box.Buttons); };
+        const auto [seen, byDefault] = Answer(open, 0);
+        EXPECT_EQ(seen.Title, box.Title);
+        EXPECT_EQ(seen.Icon, box.Icon);
+        QStringList expected = box.ButtonTexts;
+        expected.sort();
+        EXPECT_EQ(seen.Buttons, expected);
+        EXPECT_EQ(seen.Default, box.ButtonTexts.front());
+        EXPECT_EQ(seen.Text, "one\ntwo");
+        EXPECT_EQ(byDefault,
+                  box.Buttons == DialogButtons::Ok ? DialogAnswer::Ok : DialogAnswer::Yes);
+        EXPECT_EQ(Answer(open, Qt::Key_Escape).second, box.OnEscape) << box.Title;
+    }
+}
+
+TEST(QtPlatformTest, TheErrorReportIsCaptionedWithTheTitle) {
+    QtPlatform platform;
+    platform.SetApplicationTitle(" 1:05 : Vok Timer");
+    const auto [seen, answer] = Answer(
+        [&] {
+            platform.ReportError(platform.ApplicationTitle(), "File not found.");
+            return DialogAnswer::Ok;
+        },
+        0);
+    EXPECT_EQ(seen.Title, " 1:05 : Vok Timer");
+    EXPECT_EQ(seen.Icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.Buttons, QStringList({"OK"}));
+    EXPECT_EQ(seen.Text, "File not found.");
+}
+
+} // namespace
+} // namespace vok::ui
