@@ -4,8 +4,9 @@
 set -euo pipefail
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-"$source_dir/scripts/install-deps.sh"
-cmake --preset default -S "$source_dir" >/dev/null
+cd "$source_dir"
+scripts/install-deps.sh
+cmake --preset default >/dev/null
 cmake --build --preset default --target VokTimer
 
 data_dir="${VOKTIMER_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/voktimer}"
