@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
+#include <vector>
 
 namespace vok::ui {
 
@@ -39,6 +40,25 @@ QMessageBox::Icon IconOf(DialogKind kind) {
     return QMessageBox::NoIcon;
 }
 
+struct ButtonChoice {
+    QString Text;
+    QMessageBox::ButtonRole Role;
+    DialogAnswer Answer;
+};
+
+std::vector<ButtonChoice> ChoicesOf(DialogButtons buttons) {
+    const ButtonChoice yes{QStringLiteral("&Yes"), QMessageBox::YesRole, DialogAnswer::Yes};
+    switch (buttons) {
+    case DialogButtons::YesNo:
+        return {yes, {QStringLiteral("&No"), QMessageBox::NoRole, DialogAnswer::No}};
+    case DialogButtons::YesCancel:
+        return {yes, {QStringLiteral("Cancel"), QMessageBox::RejectRole, DialogAnswer::Cancel}};
+    case DialogButtons::Ok:
+        break;
+    }
+    return {{QStringLiteral("OK"), QMessageBox::AcceptRole, DialogAnswer::Ok}};
+}
+
 } // namespace
 
 QtPlatform::QtPlatform() {
@@ -59,42 +79,21 @@ std::int64_t QtPlatform::MonotonicMs() {
 DialogAnswer QtPlatform::MessageDlg(const QString& text, DialogKind kind, DialogButtons buttons) {
     QMessageBox box(IconOf(kind), CaptionOf(kind), DisplayText(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
-    // The default is Yes or OK; Escape and the close button answer Cancel, else No, else OK.
-    QPushButton* yes = nullptr;
-    QPushButton* no = nullptr;
-    QPushButton* ok = nullptr;
-    QPushButton* cancel = nullptr;
-    switch (buttons) {
-    case DialogButtons::Ok:
-        ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-        box.setDefaultButton(ok);
-        box.setEscapeButton(ok);
-        break;
-    case DialogButtons::YesNo:
-        yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-        no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
-        box.setEscapeButton(no);
-        break;
-    case DialogButtons::YesCancel:
-        yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-        cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-        box.setDefaultButton(yes);
-        box.setEscapeButton(cancel);
-        break;
+    const std::vector<ButtonChoice> choices = ChoicesOf(buttons);
+    std::vector<QPushButton*> added;
+    for (const ButtonChoice& choice : choices) {
+        added.push_back(box.addButton(choice.Text, choice.Role));
     }
+    // The first button is the default; the last answers Escape and the close button.
+    box.setDefaultButton(added.front());
+    box.setEscapeButton(added.back());
     box.exec();
-    const auto* clicked = box.clickedButton();
-    if (clicked != nullptr && clicked == yes) {
-        return DialogAnswer::Yes;
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        if (box.clickedButton() == added[i]) {
+            return choices[i].Answer;
+        }
     }
-    if (clicked != nullptr && clicked == ok) {
-        return DialogAnswer::Ok;
-    }
-    if (cancel != nullptr) {
-        return DialogAnswer::Cancel;
-    }
-    return no != nullptr ? DialogAnswer::No : DialogAnswer::Ok;
+    return choices.back().Answer;
 }
 
 void QtPlatform::ReportError(const QString& caption, const QString& text) {
