@@ -11,6 +11,9 @@ namespace vok {
 
 inline constexpr char EndOfText = 26;
 
+// Files are read this many bytes at a time through one buffer.
+inline constexpr std::size_t LogChunkSize = 64 * 1024;
+
 // Splits the program's text files into lines, fed in chunks: a CR ends a line and an LF right
 // after it is skipped; a lone LF is part of the line; byte 26 ends the text; the end of the
 // input ends a last line that has no line break.
@@ -77,9 +80,8 @@ template <class OnLine> void LogLineSplitter::Finish(OnLine&& onLine) {
 
 // Reads a file in 64 KiB chunks through one buffer and passes on its lines.
 template <class OnLine> void ForEachLine(const std::string& path, OnLine&& onLine) {
-    static constexpr std::size_t ChunkSize = 64 * 1024;
     InputFile file(path);
-    std::vector<char> buffer(ChunkSize);
+    std::vector<char> buffer(LogChunkSize);
     LogLineSplitter splitter;
     for (;;) {
         const std::size_t got = file.Read(buffer.data(), buffer.size());

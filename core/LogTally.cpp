@@ -7,6 +7,8 @@
 #include "core/LogLines.h"
 
 #include <cerrno>
+#include <functional>
+#include <vector>
 
 namespace vok {
 
@@ -29,15 +31,63 @@ bool AsksForHush(std::string_view line) {
     return false;
 }
 
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The units a line counts: its first word as an integer, nothing for "Voks" or no first word.
+inline std::int32_t UnitsOfLine(std::string_view line) {
+    // Nearly every line starts with one to three decimal digits and a space: read those with
+    // no branch on how many there are, which would be hard to predict.
+    if (line.size() >= 4) {
+        const int d0 = IsDigit(line[0]);
+        const int d1 = d0 & IsDigit(line[1]);
+        const int d2 = d1 & IsDigit(line[2]);
+        const auto digits = static_cast<std::size_t>(d0 + d1 + d2);
+        if (digits > 0 && line[digits] == ' ') {
+            const int v0 = line[0] - '0';
+            const int v1 = d1 != 0 ? v0 * 10 + (line[1] - '0') : v0;
+            return d2 != 0 ? v1 * 10 + (line[2] - '0') : v1;
+        }
+    }
+    const auto word = FirstWord(line);
+    if (!word || *word == "Voks") {
+        return 0;
+    }
+    return IntegerText(*word);
+}
+
+// Whether a whole chunk may hold "hush" in any letter case: when its "sh" is missing, none
+// of the lines that lie in the chunk needs a look of its own. The "sh" pair is rare in logs
+// (unlike the "h" and "u" of "Thu"), and fixed-size blocks of byte-wide flags let the compiler
+// vectorize the test.
+bool ChunkMayAskForHush(std::string_view chunk) {
+    static constexpr std::size_t Block = 512;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(chunk.data());
+    std::size_t at = 0;
+    for (; at + Block + 1 <= chunk.size(); at += Block) {
+        unsigned char found = 0;
+        for (std::size_t i = at; i < at + Block; ++i) {
+            found |= static_cast<unsigned char>(((bytes[i] | 0x20) == 's') &
+                                                ((bytes[i + 1] | 0x20) == 'h'));
+        }
+        if (found != 0) {
+            return true;
+        }
+    }
+    // The rest in full, from the "hu" of any "sh" the blocks did not reach.
+    return AsksForHush(chunk.substr(at >= 2 ? at - 2 : 0));
+}
+
+} // namespace
+
 void LogTally::AddLine(std::string_view line) {
     if (AsksForHush(line)) {
         hushSeen_ = true;
     }
-    const auto word = FirstWord(line);
-    if (!word || *word == "Voks") {
-        return;
-    }
-    sum_ = CheckedAdd(sum_, IntegerText(*word));
+    sum_ = CheckedAdd(sum_, UnitsOfLine(line));
 }
 
 std::int32_t LogTally::VoksLeft() const {
@@ -46,16 +96,39 @@ std::int32_t LogTally::VoksLeft() const {
 
 namespace {
 
+// As LogTally over ForEachLine's lines, but a chunk's lines are only looked at for "hush"
+// when the chunk may hold one, and not at all once one was seen.
 std::int32_t TallyExistingLog(const std::string& path, bool& hushed) {
-    LogTally tally;
-    try {
-        ForEachLine(path, [&tally](std::string_view line) { tally.AddLine(line); });
-    } catch (...) {
-        hushed = hushed || tally.HushSeen();
-        throw;
+    InputFile file(path);
+    std::vector<char> buffer(LogChunkSize);
+    LogLineSplitter splitter;
+    std::string_view chunk;
+    bool chunkMayAskForHush = false;
+    std::int32_t sum = 0;
+    const auto onLine = [&](std::string_view line) {
+        // A line that runs past its chunk was put together elsewhere: look at it in full.
+        const std::less<const char*> before;
+        const bool inChunk =
+            !before(line.data(), chunk.data()) && before(line.data(), chunk.data() + chunk.size());
+        if (!hushed && (chunkMayAskForHush || !inChunk) && AsksForHush(line)) {
+            hushed = true;
+        }
+        sum = CheckedAdd(sum, UnitsOfLine(line));
+    };
+    for (;;) {
+        const std::size_t got = file.Read(buffer.data(), buffer.size());
+        if (got == 0) {
+            break;
+        }
+        chunk = std::string_view(buffer.data(), got);
+        chunkMayAskForHush = !hushed && ChunkMayAskForHush(chunk);
+        if (!splitter.Feed(chunk, onLine)) {
+            break;
+        }
     }
-    hushed = hushed || tally.HushSeen();
-    return tally.VoksLeft();
+    chunk = {};
+    splitter.Finish(onLine);
+    return CheckedSub(VokAllowance, sum);
 }
 
 } // namespace

@@ -35,8 +35,10 @@ TEST(FormatDateTimeTest, DayNamesRunSundayToSaturday) {
         const auto moment = DateTime::FromMilliseconds((sunday + i) * MsPerDay + 12 * MsPerHour);
         EXPECT_EQ(FormatDateTime("ddd", moment), names[i % 7]) << "day " << i;
     }
-    // Before 1970 too: 31 December 1969 was a Wednesday.
+    // Before 1970 too.
     EXPECT_EQ(FormatDateTime("ddd", DateTime::FromMilliseconds(-1)), "Wed");
+    EXPECT_EQ(FormatDateTime("ddd", DateTime::FromParts({1969, 7, 20}, 0)), "Sun");
+    EXPECT_EQ(FormatDateTime("ddd", DateTime::FromParts({1900, 1, 1}, 0)), "Mon");
 }
 
 TEST(FormatDateTimeTest, MidnightAndTheTurnOfTheCentury) {

@@ -37,6 +37,22 @@ TEST(LogTallyTest, HushInAnyLetterCase) {
     }
 }
 
+TEST(LogTallyTest, AddLineKeepsWhatCameBeforeAFailure) {
+    LogTally tally;
+    EXPECT_EQ(tally.VoksLeft(), 600);
+    for (const char* line : {"120 a", "", "Voks Used = 120", "25", " 7 x"}) {
+        tally.AddLine(line);
+    }
+    EXPECT_EQ(tally.Sum(), 120);
+    EXPECT_FALSE(tally.HushSeen());
+    tally.AddLine("-20 refund");
+    EXPECT_EQ(tally.VoksLeft(), 500);
+    EXPECT_THROW(tally.AddLine("hush x"), ConversionError);
+    EXPECT_TRUE(tally.HushSeen());
+    EXPECT_THROW(tally.AddLine("2147483647 x"), ArithmeticError);
+    EXPECT_EQ(tally.Sum(), 100);
+}
+
 // Tallies of small logs, each written to a fresh folder.
 class TallyLogFileTest : public test::TempFolderTest {
 protected:
@@ -72,6 +88,8 @@ TEST_F(TallyLogFileTest, CountsTheFirstWordOfEachLine) {
         {"tab is no space", "5\tx\r\n", 600, false},
         {"refund", "-30 refund\r\n", 630, false},
         {"hex", "$10 x\r\n", 584, false},
+        {"one to four digits", "1 a\r\n20 b\r\n300 c\r\n4000 d\r\n007 e\r\n12 \r\n", 600 - 4340,
+         false},
         {"over the allowance", "601 x\r\n", -1, false},
         {"far over", "2147483647 x\r\n", 600 - INT32_MAX, false},
         {"lone LF stays in the line", "5 a\n6 b\r\n", 595, false},
@@ -101,6 +119,7 @@ TEST_F(TallyLogFileTest, FailingLineRaises) {
         {"Please HUSH now\r\n", "'Please' is not a valid integer value", true},
         {"hush\r\n5 x\r\nnope x\r\n", "'nope' is not a valid integer value", true},
         {"voks x\r\n", "'voks' is not a valid integer value", false},
+        {"12a x\r\n", "'12a' is not a valid integer value", false},
         {"1\n2 x\r\n", "'1\n2' is not a valid integer value", false},
         {"5 x\r\n1.5 x\r\nhush\r\n", "'1.5' is not a valid integer value", false},
     };
@@ -117,6 +136,30 @@ TEST_F(TallyLogFileTest, SumOutsideTheRangeOverflows) {
          {"2147483647 a\r\n1 b\r\n", "-2147483648 a\r\n", "$7FFFFFFF a\r\n$1 b"}) {
         WriteBytes(Log(), log);
         EXPECT_THROW(Tally(), ArithmeticError) << log;
+    }
+}
+
+// Logs read in several chunks: "hush" is found wherever it falls, also in a line that runs
+// from one 64 KiB chunk into the next, and a line break still keeps "hu" and "sh" apart.
+TEST_F(TallyLogFileTest, HushAnywhereInALargeLog) {
+    const std::size_t chunk = 64 * 1024;
+    for (const std::size_t at : {std::size_t{5}, std::size_t{509}, std::size_t{511},
+                                 std::size_t{1024}, chunk - 515, chunk - 514, chunk - 7, chunk - 4,
+                                 chunk - 3, chunk - 1, chunk, chunk + 510, 2 * chunk + 1}) {
+        // A first line long enough to put the "h" of "hush" at offset at.
+        const std::string first = at == 5 ? "" : "1 " + std::string(at - 9, 'x') + "\r\n";
+        const std::string log = first + "Voks hush\r\n" + std::string(2 * chunk, ' ') + "\r\n";
+        ASSERT_EQ(log.find("hush"), at);
+        WriteBytes(Log(), log);
+        hushed_ = false;
+        EXPECT_EQ(Tally(), at == 5 ? 600 : 599) << at;
+        EXPECT_TRUE(hushed_) << at;
+    }
+    for (const char* apart : {"Voks hu\r\nsh\r\n", "Voks hus h sh\r\n"}) {
+        WriteBytes(Log(), std::string(chunk - 3, '\r') + apart + std::string(chunk, '\r'));
+        hushed_ = false;
+        EXPECT_EQ(Tally(), 600);
+        EXPECT_FALSE(hushed_) << apart;
     }
 }
 
