@@ -87,7 +87,9 @@ void ReportBytesAndMemory(benchmark::State& state, long peakBefore) {
     state.counters["file_MB"] = static_cast<double>(TheLog().Size()) / 1e6;
     // How much the peak resident memory rose while the benchmark ran; a tally that held the
     // file would raise it by the file's size.
-    state.counters["peak_rss_growth_KiB"] = static_cast<double>(PeakResidentKiB() - peakBefore);
+    const long peakAfter = PeakResidentKiB();
+    state.counters["peak_rss_growth_KiB"] = static_cast<double>(peakAfter - peakBefore);
+    state.counters["peak_rss_MiB"] = static_cast<double>(peakAfter) / 1024;
 }
 
 void BM_TallyLogFile(benchmark::State& state) {
