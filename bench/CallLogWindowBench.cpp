@@ -1,0 +1,75 @@
+// Opening the call log window on a 100,000-line log, beside setting the same text into a
+// memo alone: the window must cost no more than twice the bare setPlainText.
+#include "ui/QtPlatform.h"
+#include "ui/VokForms.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr int LogLines = 100'000;
+
+struct LogFolder {
+    LogFolder() {
+        folder = std::filesystem::temp_directory_path() / "voktimer-call-log-bench";
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+        std::ofstream log("voklog.txt", std::ios::binary);
+        log << "Voks  Day    Date         Start     Duration\r\n";
+        for (int i = 0; i < LogLines; ++i) {
+            log << (i % 7 + 1) << "     Mon   14/12/26   10:00:00   00:0" << i % 10 << ":30\r\n";
+        }
+    }
+    ~LogFolder() {
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+};
+
+void OpenCallLogWindow(benchmark::State& state) {
+    LogFolder folder;
+    vok::ui::QtPlatform platform;
+    vok::ui::VokForms forms(platform);
+    for (auto _ : state) {
+        forms.Form2.FormShow();
+        benchmark::DoNotOptimize(forms.Form2.Memo1->document()->blockCount());
+    }
+    state.counters["lines"] = forms.Form2.Memo1->document()->blockCount();
+}
+BENCHMARK(OpenCallLogWindow)->Unit(benchmark::kMillisecond);
+
+void SetPlainTextAlone(benchmark::State& state) {
+    LogFolder folder;
+    QString text;
+    text += "Voks  Day    Date         Start     Duration\n";
+    for (int i = 0; i < LogLines; ++i) {
+        text += QString::number(i % 7 + 1) + "     Mon   14/12/26   10:00:00   00:0" +
+                QString::number(i % 10) + ":30\n";
+    }
+    QPlainTextEdit memo;
+    for (auto _ : state) {
+        memo.setPlainText(text);
+        benchmark::DoNotOptimize(memo.document()->blockCount());
+    }
+    state.counters["lines"] = memo.document()->blockCount();
+}
+BENCHMARK(SetPlainTextAlone)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
