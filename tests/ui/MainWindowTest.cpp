@@ -186,6 +186,37 @@ TEST_F(MainWindowTest, ARepeatedStopAfterAFailedAppendOffersTheSameCall) {
     EXPECT_TRUE(Form1().Start->isEnabled());
 }
 
+TEST_F(MainWindowTest, ARepeatedStopAfterAFailedTallyDoesNotLogTheCallTwice) {
+    WriteLogWithUnits({});
+    StartProgram();
+    Form1().Start->click();
+    platform.Advance(30000);
+    WriteFile("voklog.txt", Header + "\r\nbad line\r\n");
+    Form1().StopButton->click();
+    ASSERT_EQ(platform.Errors.size(), 1u);
+    EXPECT_EQ(platform.Errors[0], "'bad' is not a valid integer value.");
+    EXPECT_TRUE(Form1().StopButton->isEnabled());
+
+    WriteFile("voklog.txt", Header + "\r\n");
+    Form1().StopButton->click();
+    EXPECT_EQ(platform.Messages.size(), 1u) << "the entry was answered already";
+    EXPECT_EQ(ReadFile("voklog.txt"), Header + "\r\n");
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), "600");
+    EXPECT_TRUE(Form1().Start->isEnabled());
+}
+
+TEST_F(MainWindowTest, ACallIsNotTimedWhenTheLogCannotBeTallied) {
+    WriteFile("voklog.txt", Header + "\r\nbad line\r\n");
+    StartProgram();
+    ASSERT_EQ(platform.Errors.size(), 1u);
+    Form1().Start->click();
+    ASSERT_EQ(platform.Errors.size(), 2u);
+    EXPECT_EQ(platform.Errors[1], "'bad' is not a valid integer value.");
+    EXPECT_FALSE(Form1().Timer1->isActive());
+    EXPECT_TRUE(Form1().Start->isEnabled());
+    EXPECT_TRUE(Form1().ViewLog->isEnabled()) << "so the log can be mended";
+}
+
 TEST_F(MainWindowTest, WarnsBelowTenUnitsUntilHushed) {
     WriteLogWithUnits({589});
     StartProgram();
