@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -298,7 +299,14 @@ void TForm1::HushClick() {
 }
 
 void TForm1::Timer1Timer() {
-    UpdateTick();
+    // Timer events arrive inside a message box's loop: while a tick's error report is open,
+    // later ticks wait, or a bad field would stack up one box every two seconds.
+    if (tickInProgress_) {
+        return;
+    }
+    tickInProgress_ = true;
+    const auto done = qScopeGuard([this] { tickInProgress_ = false; });
+    Guarded(platform_, [this] { UpdateTick(); });
 }
 
 void TForm1::ResetButtonClick() {

@@ -147,6 +147,7 @@ private:
     TForm3* form3_ = nullptr;
     TForm4* form4_ = nullptr;
     bool initialised_ = false;
+    bool tickInProgress_ = false;
     std::optional<StoppedCall> stopped_;
 };
 

@@ -299,6 +299,25 @@ TEST_F(MainWindowTest, TypedUnitsLeftCountFromTheNextTick) {
     EXPECT_EQ(Form1().VoksUsed->text(), "4");
 }
 
+TEST_F(MainWindowTest, TicksWaitWhileATicksErrorIsShown) {
+    WriteLogWithUnits({});
+    StartProgram();
+    Form1().Start->click();
+    Form1().VoksLeftDisp->setText("lots");
+    int ticksInsideTheBox = 0;
+    platform.WhileErrorShown = [this, &ticksInsideTheBox] {
+        ++ticksInsideTheBox;
+        platform.Advance(2000);
+        Tick();
+    };
+    Tick();
+    EXPECT_EQ(ticksInsideTheBox, 1);
+    EXPECT_EQ(platform.Errors.size(), 1u) << "one box at a time";
+    platform.WhileErrorShown = nullptr;
+    Tick();
+    EXPECT_EQ(platform.Errors.size(), 2u) << "and the next tick reports again";
+}
+
 TEST_F(MainWindowTest, ResetAfterACallKeepsCaptionAndHush) {
     WriteLogWithUnits({595});
     StartProgram();

@@ -31,6 +31,8 @@ public:
     std::vector<std::string> Args;
     // Runs while a window is shown modally: the test acts the user, then the window closes.
     std::function<void(QDialog&)> WhileModal;
+    // Runs while an error report is open, as timer events do inside a real box.
+    std::function<void()> WhileErrorShown;
 
     // Moves both clocks on together, as real time passes.
     void Advance(std::int64_t ms) {
@@ -52,6 +54,9 @@ public:
     void ReportError(const QString& caption, const QString& text) override {
         ErrorCaptions.push_back(caption);
         Errors.push_back(text);
+        if (WhileErrorShown) {
+            WhileErrorShown();
+        }
     }
     void Beep() override { ++Beeps; }
     void MinimiseApplication() override { ++Minimised; }
