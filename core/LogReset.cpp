@@ -7,7 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace vok {
 
@@ -15,12 +15,25 @@ std::string PeriodSummary(std::int32_t voksUsed) {
     return std::string(LineEnd) + "Voks Used = " + std::to_string(voksUsed) + std::string(LineEnd);
 }
 
+namespace {
+
+// Whether the old log could be deleted: something other than a folder has its name.
+bool OldLogCanGo(const std::string& oldLogPath) {
+    struct stat info {};
+    return ::lstat(oldLogPath.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
 void ResetLogFiles(const std::string& logPath, const std::string& oldLogPath,
                    std::string_view header, std::int32_t voksLeft,
                    const std::function<void()>& warnOldLogMissing) {
-    if (::unlink(oldLogPath.c_str()) != 0) {
+    if (!OldLogCanGo(oldLogPath)) {
         warnOldLogMissing();
     }
+    // The old log is not deleted ahead: the rename replaces it in one step, so it stays as it
+    // was until the log, summary and all, takes its place, and a failure before that loses
+    // the previous period for nothing.
     AppendToFile(logPath, PeriodSummary(CheckedSub(VokAllowance, voksLeft)));
     if (std::rename(logPath.c_str(), oldLogPath.c_str()) != 0) {
         throw FileError(errno);

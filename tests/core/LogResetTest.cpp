@@ -13,6 +13,7 @@ namespace vok {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ErrorText;
 using test::ReadBytes;
 using test::WriteBytes;
 
@@ -88,11 +89,34 @@ TEST_F(LogResetTest, OldLogThatCannotBeDeletedStopsTheRename) {
     EXPECT_EQ(ReadBytes(Log()), UsedLog + "\r\nVoks Used = 130\r\n");
 }
 
-// The old log goes first; no log is made up to take its place.
+// No log is made up to take the old log's place, and the old log is kept.
 TEST_F(LogResetTest, MissingLogRaisesAndNothingIsCreated) {
     WriteBytes(OldLog(), "older period\r\n");
-    EXPECT_THROW(Reset(470), FileError);
-    EXPECT_EQ(folder_.Names(), std::vector<std::string>{});
+    EXPECT_EQ(ErrorText<FileError>([this] { Reset(470); }), "File not found");
+    EXPECT_EQ(warnings_, 0);
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"OLDLOG.TXT"});
+    EXPECT_EQ(ReadBytes(OldLog()), "older period\r\n");
+}
+
+// A log that cannot take the summary stays as it was, and so does the old log.
+TEST_F(LogResetTest, LogOnAFullDiskLeavesTheOldLogWhole) {
+    WriteBytes(OldLog(), "older period\r\n");
+    fs::create_symlink("/dev/full", Log());
+    EXPECT_EQ(ErrorText<FileError>([this] { Reset(470); }), "Disk full");
+    EXPECT_EQ(ReadBytes(OldLog()), "older period\r\n");
+    EXPECT_EQ(fs::read_symlink(Log()), "/dev/full");
+}
+
+// A link in the old log's place is replaced itself; what it points at is not touched.
+TEST_F(LogResetTest, LinkInPlaceOfTheOldLogIsReplaced) {
+    WriteBytes(folder_ / "kept.txt", "kept");
+    fs::create_symlink(folder_ / "kept.txt", OldLog());
+    WriteBytes(Log(), UsedLog);
+    Reset(470);
+    EXPECT_EQ(warnings_, 0);
+    EXPECT_FALSE(fs::is_symlink(OldLog()));
+    EXPECT_EQ(ReadBytes(OldLog()), UsedLog + "\r\nVoks Used = 130\r\n");
+    EXPECT_EQ(ReadBytes(folder_ / "kept.txt"), "kept");
 }
 
 } // namespace
