@@ -97,6 +97,20 @@ void CreateLog(const std::string& path, std::string_view header) {
     WriteNewFile(path, std::string(header).append(LineEnd));
 }
 
+bool CreateLogIfMissing(const std::string& path, std::string_view header) {
+    int fd = -1;
+    try {
+        fd = OpenOrThrow(path, O_WRONLY | O_CREAT | O_EXCL);
+    } catch (const FileError& error) {
+        if (error.ErrorNumber() == EEXIST) {
+            return false;
+        }
+        throw;
+    }
+    WriteAndClose(fd, std::string(header).append(LineEnd));
+    return true;
+}
+
 void AppendLogLine(const std::string& path, std::string_view line) {
     AppendToFile(path, std::string(line).append(LineEnd));
 }

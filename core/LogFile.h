@@ -36,6 +36,10 @@ void AppendToFile(const std::string& path, std::string_view text);
 // Creates (or empties) a log holding only the header line.
 void CreateLog(const std::string& path, std::string_view header);
 
+// Creates a log holding only the header line unless something, a dangling link included,
+// already has the name; false then, and that is left as it is.
+bool CreateLogIfMissing(const std::string& path, std::string_view header);
+
 // Appends one line and its line end to an existing log.
 void AppendLogLine(const std::string& path, std::string_view line);
 

@@ -140,8 +140,10 @@ std::optional<std::int32_t> TallyLogFile(const std::string& path, std::string_vi
     }
     warnMissing();
     try {
-        CreateLog(path, header);
-        InputFile{path};
+        // A log put back while the warning was up is tallied as found, never emptied.
+        if (CreateLogIfMissing(path, header)) {
+            InputFile{path};
+        }
     } catch (const FileError&) {
         return std::nullopt;
     }

@@ -33,8 +33,9 @@ private:
 
 // Tallies the log at path. When no file of that name exists, calls warnMissing, creates the
 // log with the header and tallies that; if creating it fails, returns nullopt and says
-// nothing. Sets hushed when a line asks for it, also when a later line fails. Any other
-// failure raises (a log that exists but cannot be read is left as it is).
+// nothing. Something that took the name while the warning was up is tallied as found. Sets
+// hushed when a line asks for it, also when a later line fails. Any other failure raises (a
+// log that exists but cannot be read is left as it is).
 std::optional<std::int32_t> TallyLogFile(const std::string& path, std::string_view header,
                                          const std::function<void()>& warnMissing, bool& hushed);
 

@@ -180,6 +180,28 @@ TEST_F(TallyLogFileTest, MissingLogIsCreatedAfterAWarning) {
     EXPECT_EQ(warnings_, 1);
 }
 
+// While the warning is up the user may put the log back; it is tallied, never emptied. A
+// folder put there instead is reported as a folder found at the first look would be.
+TEST_F(TallyLogFileTest, LogPutBackDuringTheWarningIsTalliedAsFound) {
+    const std::string log = HeaderLine + "30 x\r\n";
+    const auto putBack = [this, &log] {
+        ++warnings_;
+        WriteBytes(Log(), log);
+    };
+    EXPECT_EQ(TallyLogFile(Log(), Header, putBack, hushed_), 570);
+    EXPECT_EQ(ReadBytes(Log()), log);
+
+    fs::remove(Log());
+    const auto folderPut = [this] {
+        ++warnings_;
+        fs::create_directory(Log());
+    };
+    EXPECT_EQ(ErrorText<FileError>([&] { TallyLogFile(Log(), Header, folderPut, hushed_); }),
+              "I/O error 21");
+    EXPECT_TRUE(fs::is_directory(Log()));
+    EXPECT_EQ(warnings_, 2);
+}
+
 TEST_F(TallyLogFileTest, LogThatCannotBeCreatedGivesNothing) {
     const std::string log = folder_ / "no such folder/VOKLOG.TXT";
     EXPECT_EQ(TallyLogFile(
