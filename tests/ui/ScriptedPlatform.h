@@ -33,6 +33,9 @@ public:
     std::function<void(QDialog&)> WhileModal;
     // Runs while an error report is open, as timer events do inside a real box.
     std::function<void()> WhileErrorShown;
+    // Runs while a message box is open, before it is answered: the test changes files
+    // between two steps of a command, as another program or the user could.
+    std::function<void(const Message&)> WhileMessageShown;
 
     // Moves both clocks on together, as real time passes.
     void Advance(std::int64_t ms) {
@@ -44,6 +47,10 @@ public:
     std::int64_t MonotonicMs() override { return Monotonic; }
     DialogAnswer MessageDlg(const QString& text, DialogKind kind, DialogButtons buttons) override {
         Messages.push_back({text, kind, buttons});
+        if (WhileMessageShown) {
+            const Message shown = Messages.back(); // the hook may open further boxes
+            WhileMessageShown(shown);
+        }
         if (!Answers.empty()) {
             const DialogAnswer answer = Answers.front();
             Answers.pop_front();

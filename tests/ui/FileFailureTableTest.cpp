@@ -1,0 +1,478 @@
+#include "tests/ui/FormsFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <filesystem>
+#include <map>
+
+// Every file operation of the program, made to fail in each way a file can fail here, through
+// the user's own actions. Each row says what the user is shown and what is on disk afterwards.
+//
+// Left out, with the reason:
+// - The log window's load and the help window's read are one open and one read: a file
+//   changed after it was opened is still read whole through the open file, so there is no
+//   step to change it between.
+// - The log window's Save rows all change the log after the window loaded it and before
+//   Save: that is the change between two steps already.
+// - The reset's last step, creating the fresh log, cannot be made to fail from outside: its
+//   name was freed by the rename just before. Were it to fail, the error is shown, the period
+//   is kept in the old log, and the next tally warns and creates the log.
+
+namespace vok::ui::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Operation {
+    Tally,        // Reset: the tally opens and reads the log, creating it when missing
+    StopAppend,   // Stop, answered Yes: the timed entry is appended
+    DialogAppend, // the add unlogged call dialog's OK, answered Yes
+    ResetLog,     // Reset Log, answered Yes, with the log failing
+    ResetOldLog,  // Reset Log, answered Yes, with the old log failing
+    LogLoad,      // View Log: the call log window loads the log
+    LogSave,      // the call log window's "Exit - Save Changes" after an edit
+    HelpRead,     // Help: the help window reads the read-me
+};
+
+enum class Failure {
+    NoFile,
+    Folder,       // a folder in the file's place
+    DanglingLink, // a link to "gone.txt", which does not exist
+    FullDisk,     // a link to /dev/full: writes fail with "Disk full"
+    Between,      // the file changes between two steps of the command (see each operation)
+};
+
+// What a name in the working folder holds.
+enum class Is {
+    Absent,
+    Log,            // the log as it was before the command
+    OldLog,         // the previous period's old log
+    HeaderOnly,     // a fresh log
+    LogWithSummary, // the log with the period summary appended
+    Saved,          // the log with the user's edit from the call log window
+    Folder,
+    LinkToGone,
+    LinkToFull,
+};
+
+struct DiskAfter {
+    Is Log = Is::Log;       // "voklog.txt"
+    Is OldLog = Is::OldLog; // "voklog.old"
+    Is Gone = Is::Absent;   // "gone.txt", the dangling link's target
+    Is ReadMe = Is::Absent; // "ReadMe.txt"
+};
+
+struct Row {
+    const char* Name;
+    Operation Op;
+    Failure Mode;
+    QStringList Messages; // the message boxes' texts, in order
+    QStringList Errors;   // the error reports' texts, in order
+    const char* UnitsLeft;
+    DiskAfter Disk;
+};
+
+// A failing row is named by its name, not by its bytes.
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.Name;
+}
+
+const std::string LogName = "voklog.txt";
+const std::string OldLogName = "voklog.old";
+const std::string ReadMeName = "ReadMe.txt";
+const std::string LogBytes = Header + "\r\n30     Mon   14/12/26   10:00:00   00:01:00\r\n";
+const std::string OldLogBytes =
+    Header + "\r\n12     Mon   07/12/26   09:00:00   00:06:00\r\n\r\nVoks Used = 12\r\n";
+const std::string Summary = "\r\nVoks Used = 30\r\n";
+const std::string Typed = "-5 credit";
+
+const QString MissingLog = "Warning: Log file does not exist.  Creating New Log.";
+const QString AreYouSure = "Are you SURE you want to reset the log file?";
+const QString OldLogNotFound = "Old Log file not found";
+const QString NotAvailable = "Sorry - Readme.txt file not available";
+// Started at 10:40:00 on Tuesday and stopped 65 seconds later, in the Daytime band.
+const QString StopEntry = "4     Tue   15/12/26   10:40:00   00:01:05";
+// Entered for today: 15 minutes from 20:00, in the Evening band.
+const QString DialogEntry = "15    Tue   15/12/26   20:00          15";
+
+QString ConfirmText(const QString& entry) {
+    return "Write this entry to log file?\r\n\r\n" + QString::fromStdString(Header) + "\r\n" +
+           entry;
+}
+
+const QString ConfirmStop = ConfirmText(StopEntry);
+const QString ConfirmDialog = ConfirmText(DialogEntry);
+
+std::string Description(Is is) {
+    switch (is) {
+    case Is::Absent:
+        break;
+    case Is::Log:
+        return "file: " + LogBytes;
+    case Is::OldLog:
+        return "file: " + OldLogBytes;
+    case Is::HeaderOnly:
+        return "file: " + Header + "\r\n";
+    case Is::LogWithSummary:
+        return "file: " + LogBytes + Summary;
+    case Is::Saved:
+        return "file: " + LogBytes + Typed;
+    case Is::Folder:
+        return "folder";
+    case Is::LinkToGone:
+        return "link to gone.txt";
+    case Is::LinkToFull:
+        return "link to /dev/full";
+    }
+    return {};
+}
+
+using Disk = std::map<std::string, std::string>;
+
+Disk Expected(const DiskAfter& after) {
+    Disk disk;
+    const std::pair<std::string, Is> names[] = {
+        {LogName, after.Log}, {OldLogName, after.OldLog}, {"gone.txt", after.Gone},
+        {ReadMeName, after.ReadMe}};
+    for (const auto& [name, is] : names) {
+        if (is != Is::Absent) {
+            disk[name] = Description(is);
+        }
+    }
+    return disk;
+}
+
+class FileFailureTableTest : public FormsFixture, public ::testing::WithParamInterface<Row> {
+protected:
+    // Puts the failure in the file's place.
+    static void Break(const std::string& name, Failure mode) {
+        fs::remove_all(name);
+        switch (mode) {
+        case Failure::NoFile:
+        case Failure::Between:
+            break;
+        case Failure::Folder:
+            fs::create_directory(name);
+            break;
+        case Failure::DanglingLink:
+            fs::create_symlink("gone.txt", name);
+            break;
+        case Failure::FullDisk:
+            fs::create_symlink("/dev/full", name);
+            break;
+        }
+    }
+    // The user mends the file: whatever is in its place goes and the bytes come back.
+    static void Restore(const std::string& name, const std::string& bytes) {
+        fs::remove_all(name);
+        WriteFile(name, bytes);
+    }
+    // Runs while the next message box with this text is open.
+    void WhileShowing(const QString& text, const std::function<void()>& act) {
+        platform.WhileMessageShown = [text, act](const ScriptedPlatform::Message& message) {
+            if (message.Text == text) {
+                act();
+            }
+        };
+    }
+
+    // Everything in the working folder, so that a temporary file left behind shows too.
+    static Disk DiskNow() {
+        Disk disk;
+        for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_symlink()) {
+                disk[name] = "link to " + fs::read_symlink(entry.path()).string();
+            } else if (entry.is_directory()) {
+                disk[name] = "folder";
+            } else {
+                disk[name] = "file: " + ReadFile(name);
+            }
+        }
+        return disk;
+    }
+
+    // What the user has been shown and what is on disk, once the failure has happened.
+    void CheckAfterFailure() {
+        const Row& row = GetParam();
+        checked_ = true;
+        platform.WhileMessageShown = nullptr;
+        EXPECT_EQ(platform.MessageTexts(), row.Messages);
+        EXPECT_EQ(QStringList(platform.Errors.begin(), platform.Errors.end()), row.Errors);
+        const QString caption =
+            row.Op == Operation::StopAppend ? " 9:26 : Vok Timer" : "Vok Timer";
+        for (const QString& shown : platform.ErrorCaptions) {
+            EXPECT_EQ(shown, caption);
+        }
+        EXPECT_EQ(Form1().VoksLeftDisp->text(), QString(row.UnitsLeft));
+        EXPECT_EQ(DiskNow(), Expected(row.Disk));
+        EXPECT_TRUE(fs::is_character_file("/dev/full"));
+    }
+
+    void Tally(Failure mode);
+    void StopAppend(Failure mode);
+    void DialogAppend(Failure mode);
+    void ResetLog(Failure mode);
+    void ResetOldLog(Failure mode);
+    void LogLoad(Failure mode);
+    void LogSave(Failure mode);
+    void HelpRead(Failure mode);
+
+    bool checked_ = false;
+};
+
+void FileFailureTableTest::Tally(Failure mode) {
+    Break(LogName, mode);
+    if (mode == Failure::Between) {
+        // The user puts the log back while the warning that it is missing is up.
+        WhileShowing(MissingLog, [] { WriteFile(LogName, LogBytes); });
+    }
+    Form1().ResetButton->click();
+    CheckAfterFailure();
+}
+
+void FileFailureTableTest::StopAppend(Failure mode) {
+    Form1().Start->click();
+    platform.Advance(65000);
+    if (mode == Failure::Between) {
+        WhileShowing(ConfirmStop, [] { fs::remove(LogName); });
+    } else {
+        Break(LogName, mode); // between Start and Stop
+    }
+    Form1().StopButton->click();
+    CheckAfterFailure();
+
+    // The confirmed call is still on offer: once the log is back, Stop writes it.
+    EXPECT_TRUE(Form1().StopButton->isEnabled());
+    EXPECT_FALSE(Form1().Start->isEnabled());
+    Restore(LogName, LogBytes);
+    platform.Advance(60000);
+    Form1().StopButton->click();
+    EXPECT_EQ(platform.Messages.back().Text, ConfirmStop) << "the same call, not timed on";
+    EXPECT_EQ(ReadFile(LogName), LogBytes + StopEntry.toStdString() + "\r\n");
+    EXPECT_TRUE(Form1().Start->isEnabled());
+}
+
+void FileFailureTableTest::DialogAppend(Failure mode) {
+    if (mode == Failure::Between) {
+        WhileShowing(ConfirmDialog, [] { Break(LogName, Failure::Folder); });
+    } else {
+        Break(LogName, mode);
+    }
+    platform.WhileModal = [this](QDialog&) {
+        Form3().Duration->setText("15");
+        Form3().StartTime->setText("20:00");
+        Form3().OK->click();
+        CheckAfterFailure();
+
+        // The entry stays in the open dialog: once the log is back, OK writes it.
+        EXPECT_TRUE(Form3().isVisible());
+        EXPECT_EQ(Form3().Duration->text(), "15");
+        EXPECT_EQ(Form3().StartTime->text(), "20:00");
+        Restore(LogName, LogBytes);
+        Form3().OK->click();
+        EXPECT_FALSE(Form3().isVisible());
+    };
+    Form1().AddUnlogged->click();
+    EXPECT_EQ(ReadFile(LogName), LogBytes + DialogEntry.toStdString() + "\r\n");
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), "555");
+}
+
+void FileFailureTableTest::ResetLog(Failure mode) {
+    if (mode == Failure::Between) {
+        WhileShowing(AreYouSure, [] { fs::remove(LogName); });
+    } else {
+        Break(LogName, mode);
+    }
+    Form1().ResetLog->click();
+    CheckAfterFailure();
+}
+
+void FileFailureTableTest::ResetOldLog(Failure mode) {
+    Break(OldLogName, mode);
+    if (mode == Failure::Between) {
+        // Between the failed deletion and the rename, a folder takes the old log's name.
+        WhileShowing(OldLogNotFound, [] { fs::create_directory(OldLogName); });
+    }
+    Form1().ResetLog->click();
+    CheckAfterFailure();
+}
+
+void FileFailureTableTest::LogLoad(Failure mode) {
+    Break(LogName, mode); // since the last tally
+    platform.WhileModal = [this](QDialog&) {
+        CheckAfterFailure();
+        EXPECT_TRUE(Form2().isVisible());
+        EXPECT_TRUE(Form2().Memo1->toPlainText().isEmpty());
+        EXPECT_FALSE(Form2().Button2->isEnabled());
+        Form2().Button1->click();
+    };
+    Form1().ViewLog->click();
+}
+
+void FileFailureTableTest::LogSave(Failure mode) {
+    platform.WhileModal = [this, mode](QDialog&) {
+        Break(LogName, mode); // after the window loaded the log
+        Form2().Memo1->moveCursor(QTextCursor::End);
+        Form2().Memo1->insertPlainText(QString::fromStdString(Typed));
+        Form2().Button2->click();
+        CheckAfterFailure();
+
+        // A failed save keeps the window open with the edit: once the log is back, Save
+        // writes it.
+        const bool failed = !GetParam().Errors.empty();
+        EXPECT_EQ(Form2().isVisible(), failed);
+        if (failed) {
+            Restore(LogName, LogBytes);
+            Form2().Button2->click();
+            EXPECT_FALSE(Form2().isVisible());
+            EXPECT_EQ(ReadFile(LogName), LogBytes + Typed);
+        }
+    };
+    Form1().ViewLog->click();
+}
+
+void FileFailureTableTest::HelpRead(Failure mode) {
+    Break(ReadMeName, mode);
+    Form1().Help->trigger();
+    CheckAfterFailure();
+    EXPECT_EQ(Form4().Memo1->toPlainText(), NotAvailable);
+}
+
+TEST_P(FileFailureTableTest, ShowsTheFailureAndLosesNothing) {
+    const Row& row = GetParam();
+    WriteFile(LogName, LogBytes);
+    WriteFile(OldLogName, OldLogBytes);
+    StartProgram();
+    ASSERT_TRUE(platform.Messages.empty());
+    ASSERT_TRUE(platform.Errors.empty());
+    ASSERT_EQ(Form1().VoksLeftDisp->text(), "570");
+
+    switch (row.Op) {
+    case Operation::Tally:
+        Tally(row.Mode);
+        break;
+    case Operation::StopAppend:
+        StopAppend(row.Mode);
+        break;
+    case Operation::DialogAppend:
+        DialogAppend(row.Mode);
+        break;
+    case Operation::ResetLog:
+        ResetLog(row.Mode);
+        break;
+    case Operation::ResetOldLog:
+        ResetOldLog(row.Mode);
+        break;
+    case Operation::LogLoad:
+        LogLoad(row.Mode);
+        break;
+    case Operation::LogSave:
+        LogSave(row.Mode);
+        break;
+    case Operation::HelpRead:
+        HelpRead(row.Mode);
+        break;
+    }
+    platform.WhileModal = nullptr;
+    EXPECT_TRUE(checked_) << "the command did not get as far as its failure";
+}
+
+using O = Operation;
+using F = Failure;
+
+const QString Error21 = "I/O error 21."; // EISDIR: a folder read or written as a file
+const QString Error19 = "I/O error 19."; // ENODEV: a device is no text file to read
+const QString NotFound = "File not found.";
+const QString DiskFull = "Disk full.";
+
+const Row Rows[] = {
+    // The tally: a missing log is created by design; anything else in its place is reported
+    // and left alone. A folder opens and then fails to read.
+    {"TallyNoFile", O::Tally, F::NoFile, {MissingLog}, {}, "600", {.Log = Is::HeaderOnly}},
+    {"TallyFolder", O::Tally, F::Folder, {}, {Error21}, "570", {.Log = Is::Folder}},
+    {"TallyDanglingLink", O::Tally, F::DanglingLink, {}, {NotFound}, "570",
+     {.Log = Is::LinkToGone}},
+    {"TallyFullDisk", O::Tally, F::FullDisk, {}, {Error19}, "570", {.Log = Is::LinkToFull}},
+    {"TallyLogPutBackDuringTheWarning", O::Tally, F::Between, {MissingLog}, {}, "570", {}},
+
+    // Stop: the log fails between Start and Stop, or while the confirmation is open.
+    {"StopNoFile", O::StopAppend, F::NoFile, {ConfirmStop}, {NotFound}, "570",
+     {.Log = Is::Absent}},
+    {"StopFolder", O::StopAppend, F::Folder, {ConfirmStop}, {Error21}, "570",
+     {.Log = Is::Folder}},
+    {"StopDanglingLink", O::StopAppend, F::DanglingLink, {ConfirmStop}, {NotFound}, "570",
+     {.Log = Is::LinkToGone}},
+    {"StopFullDisk", O::StopAppend, F::FullDisk, {ConfirmStop}, {DiskFull}, "570",
+     {.Log = Is::LinkToFull}},
+    {"StopLogRemovedWhileConfirming", O::StopAppend, F::Between, {ConfirmStop}, {NotFound},
+     "570", {.Log = Is::Absent}},
+
+    // The dialog's OK: the log fails before the dialog opens, or while the confirmation is
+    // open.
+    {"DialogNoFile", O::DialogAppend, F::NoFile, {ConfirmDialog}, {NotFound}, "570",
+     {.Log = Is::Absent}},
+    {"DialogFolder", O::DialogAppend, F::Folder, {ConfirmDialog}, {Error21}, "570",
+     {.Log = Is::Folder}},
+    {"DialogDanglingLink", O::DialogAppend, F::DanglingLink, {ConfirmDialog}, {NotFound}, "570",
+     {.Log = Is::LinkToGone}},
+    {"DialogFullDisk", O::DialogAppend, F::FullDisk, {ConfirmDialog}, {DiskFull}, "570",
+     {.Log = Is::LinkToFull}},
+    {"DialogLogMadeAFolderWhileConfirming", O::DialogAppend, F::Between, {ConfirmDialog},
+     {Error21}, "570", {.Log = Is::Folder}},
+
+    // Reset Log with the log failing: the previous period's old log is kept.
+    {"ResetNoLog", O::ResetLog, F::NoFile, {AreYouSure}, {NotFound}, "570", {.Log = Is::Absent}},
+    {"ResetLogFolder", O::ResetLog, F::Folder, {AreYouSure}, {Error21}, "570",
+     {.Log = Is::Folder}},
+    {"ResetLogDanglingLink", O::ResetLog, F::DanglingLink, {AreYouSure}, {NotFound}, "570",
+     {.Log = Is::LinkToGone}},
+    {"ResetLogFullDisk", O::ResetLog, F::FullDisk, {AreYouSure}, {DiskFull}, "570",
+     {.Log = Is::LinkToFull}},
+    {"ResetLogRemovedWhileConfirming", O::ResetLog, F::Between, {AreYouSure}, {NotFound}, "570",
+     {.Log = Is::Absent}},
+
+    // Reset Log with the old log failing: a link in its place is replaced, not followed; a
+    // folder stops the rename and leaves the log with its summary, which counts nothing.
+    {"ResetNoOldLog", O::ResetOldLog, F::NoFile, {AreYouSure, OldLogNotFound}, {}, "600",
+     {.Log = Is::HeaderOnly, .OldLog = Is::LogWithSummary}},
+    {"ResetOldLogFolder", O::ResetOldLog, F::Folder, {AreYouSure, OldLogNotFound}, {Error21},
+     "570", {.Log = Is::LogWithSummary, .OldLog = Is::Folder}},
+    {"ResetOldLogDanglingLink", O::ResetOldLog, F::DanglingLink, {AreYouSure}, {}, "600",
+     {.Log = Is::HeaderOnly, .OldLog = Is::LogWithSummary}},
+    {"ResetOldLogFullDisk", O::ResetOldLog, F::FullDisk, {AreYouSure}, {}, "600",
+     {.Log = Is::HeaderOnly, .OldLog = Is::LogWithSummary}},
+    {"ResetOldLogMadeAFolderDuringTheWarning", O::ResetOldLog, F::Between,
+     {AreYouSure, OldLogNotFound}, {Error21}, "570",
+     {.Log = Is::LogWithSummary, .OldLog = Is::Folder}},
+
+    // The call log window's load: the window opens empty with saving disabled.
+    {"LoadNoFile", O::LogLoad, F::NoFile, {}, {NotFound}, "570", {.Log = Is::Absent}},
+    {"LoadFolder", O::LogLoad, F::Folder, {}, {Error21}, "570", {.Log = Is::Folder}},
+    {"LoadDanglingLink", O::LogLoad, F::DanglingLink, {}, {NotFound}, "570",
+     {.Log = Is::LinkToGone}},
+    {"LoadFullDisk", O::LogLoad, F::FullDisk, {}, {Error19}, "570", {.Log = Is::LinkToFull}},
+
+    // The call log window's Save: the memo is the whole log, so a log deleted meanwhile is
+    // written anew and a dangling link's target is made.
+    {"SaveLogRemovedAfterLoading", O::LogSave, F::NoFile, {}, {}, "570", {.Log = Is::Saved}},
+    {"SaveFolder", O::LogSave, F::Folder, {}, {Error21}, "570", {.Log = Is::Folder}},
+    {"SaveDanglingLink", O::LogSave, F::DanglingLink, {}, {}, "570",
+     {.Log = Is::LinkToGone, .Gone = Is::Saved}},
+    {"SaveFullDisk", O::LogSave, F::FullDisk, {}, {DiskFull}, "570", {.Log = Is::LinkToFull}},
+
+    // The help window says the read-me is not available, and reports nothing.
+    {"HelpNoFile", O::HelpRead, F::NoFile, {}, {}, "570", {}},
+    {"HelpFolder", O::HelpRead, F::Folder, {}, {}, "570", {.ReadMe = Is::Folder}},
+    {"HelpDanglingLink", O::HelpRead, F::DanglingLink, {}, {}, "570",
+     {.ReadMe = Is::LinkToGone}},
+    {"HelpFullDisk", O::HelpRead, F::FullDisk, {}, {}, "570", {.ReadMe = Is::LinkToFull}},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryFileOperation, FileFailureTableTest, ::testing::ValuesIn(Rows),
+                         [](const auto& tested) { return std::string(tested.param.Name); });
+
+} // namespace
+} // namespace vok::ui::testing
