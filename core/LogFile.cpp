@@ -35,10 +35,25 @@ void WriteAll(int fd, std::string_view text) {
     }
 }
 
-// Writes and closes; a failure of either leaves the descriptor closed and raises.
-void WriteAndClose(int fd, std::string_view text) {
+// As WriteAll, at the end of the file; a write that fails part-way is taken back, or an entry
+// written again after the failure would follow a fragment that the tally counts too.
+void AppendAll(int fd, std::string_view text) {
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     try {
         WriteAll(fd, text);
+    } catch (...) {
+        if (regular && ::ftruncate(fd, info.st_size) != 0) {
+            // The fragment stays; the write's own error is the one to report.
+        }
+        throw;
+    }
+}
+
+// Writes and closes; a failure of either leaves the descriptor closed and raises.
+void WriteAndClose(int fd, std::string_view text, void (*write)(int, std::string_view) = WriteAll) {
+    try {
+        write(fd, text);
     } catch (...) {
         ::close(fd);
         throw;
@@ -90,7 +105,7 @@ void WriteNewFile(const std::string& path, std::string_view text) {
 }
 
 void AppendToFile(const std::string& path, std::string_view text) {
-    WriteAndClose(OpenOrThrow(path, O_WRONLY | O_APPEND), text);
+    WriteAndClose(OpenOrThrow(path, O_WRONLY | O_APPEND), text, AppendAll);
 }
 
 void CreateLog(const std::string& path, std::string_view header) {

@@ -30,7 +30,8 @@ bool NameExists(const std::string& path);
 // Creates the file or empties it, and writes the text.
 void WriteNewFile(const std::string& path, std::string_view text);
 
-// Appends the text to an existing file; a missing file is an error, not created.
+// Appends the text to an existing file; a missing file is an error, not created. A failure
+// part-way takes back what was written.
 void AppendToFile(const std::string& path, std::string_view text);
 
 // Creates (or empties) a log holding only the header line.

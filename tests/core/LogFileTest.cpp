@@ -44,6 +44,22 @@ TEST_F(LogFileTest, AppendingToAFullDiskRaises) {
     }
 }
 
+// A line only partly written is taken back: the retried entry then stands once in the log,
+// not after a fragment that the tally could count too.
+TEST_F(LogFileTest, AnAppendThatStopsPartWayLeavesTheFileAsItWas) {
+    const std::string log = folder_ / "log";
+    WriteBytes(log, "Voks\r\n");
+    std::string error;
+    {
+        const test::FileSizeLimit limit(6 + 4);
+        error = ErrorText<FileError>([&log] { AppendLogLine(log, "30    Tue   15/12/26"); });
+    }
+    EXPECT_EQ(error, "I/O error " + std::to_string(EFBIG));
+    EXPECT_EQ(ReadBytes(log), "Voks\r\n");
+    AppendLogLine(log, "30    Tue   15/12/26");
+    EXPECT_EQ(ReadBytes(log), "Voks\r\n30    Tue   15/12/26\r\n");
+}
+
 TEST_F(LogFileTest, CreateLogEmptiesAnExistingFile) {
     const std::string log = folder_ / "log";
     CreateLog(log, "Head");
