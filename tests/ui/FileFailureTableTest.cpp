@@ -1,3 +1,4 @@
+#include "tests/core/TestSupport.h"
 #include "tests/ui/FormsFixture.h"
 
 #include <QLabel>
@@ -6,6 +7,7 @@
 #include <QPushButton>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 // Every file operation of the program, made to fail in each way a file can fail here, through
 // the user's own actions. Each row says what the user is shown and what is on disk afterwards.
@@ -16,6 +18,9 @@
 //   step to change it between.
 // - The log window's Save rows all change the log after the window loaded it and before
 //   Save: that is the change between two steps already.
+// - A disk that fills part-way matters only where something is written: the reads, and the
+//   reset with its old log failing (the old log is renamed over, never written), have no
+//   such row.
 // - The reset's last step, creating the fresh log, cannot be made to fail from outside: its
 //   name was freed by the rename just before. Were it to fail, the error is shown, the period
 //   is kept in the old log, and the next tally warns and creates the log.
@@ -26,35 +31,36 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Operation {
-    Tally,        // Reset: the tally opens and reads the log, creating it when missing
-    StopAppend,   // Stop, answered Yes: the timed entry is appended
-    DialogAppend, // the add unlogged call dialog's OK, answered Yes
-    ResetLog,     // Reset Log, answered Yes, with the log failing
-    ResetOldLog,  // Reset Log, answered Yes, with the old log failing
-    LogLoad,      // View Log: the call log window loads the log
-    LogSave,      // the call log window's "Exit - Save Changes" after an edit
-    HelpRead,     // Help: the help window reads the read-me
+    Tally,    // Reset: the tally opens and reads the log, creating it when missing
+    Stop,     // Stop, answered Yes: the timed entry is appended
+    Dialog,   // the add unlogged call dialog's OK, answered Yes: the entry is appended
+    Reset,    // Reset Log, answered Yes, with the log failing
+    ResetOld, // Reset Log, answered Yes, with the old log failing
+    Load,     // View Log: the call log window loads the log
+    Save,     // the call log window's "Exit - Save Changes" after an edit
+    Help,     // Help: the help window reads the read-me
 };
 
 enum class Failure {
     NoFile,
-    Folder,       // a folder in the file's place
-    DanglingLink, // a link to "gone.txt", which does not exist
-    FullDisk,     // a link to /dev/full: writes fail with "Disk full"
-    Between,      // the file changes between two steps of the command (see each operation)
+    Folder,   // a folder in the file's place
+    Dangling, // a link to "gone.txt", which does not exist
+    FullDisk, // a link to /dev/full: writes fail with "Disk full"
+    Between,  // the file changes between two steps of the command (see each operation)
+    PartWay,  // the disk takes only the first bytes of a write (the file is left in place)
 };
 
 // What a name in the working folder holds.
 enum class Is {
     Absent,
-    Log,            // the log as it was before the command
-    OldLog,         // the previous period's old log
-    HeaderOnly,     // a fresh log
-    LogWithSummary, // the log with the period summary appended
-    Saved,          // the log with the user's edit from the call log window
+    Log,    // the log as it was before the command
+    OldLog, // the previous period's old log
+    Fresh,  // a log holding only the header
+    Summed, // the log with the period summary appended
+    Saved,  // the log with the user's edit from the call log window
     Folder,
-    LinkToGone,
-    LinkToFull,
+    ToGone, // a link to "gone.txt"
+    ToFull, // a link to /dev/full
 };
 
 struct DiskAfter {
@@ -102,8 +108,8 @@ QString ConfirmText(const QString& entry) {
            entry;
 }
 
-const QString ConfirmStop = ConfirmText(StopEntry);
-const QString ConfirmDialog = ConfirmText(DialogEntry);
+const QString AskStop = ConfirmText(StopEntry);
+const QString AskDialog = ConfirmText(DialogEntry);
 
 std::string Description(Is is) {
     switch (is) {
@@ -113,17 +119,17 @@ std::string Description(Is is) {
         return "file: " + LogBytes;
     case Is::OldLog:
         return "file: " + OldLogBytes;
-    case Is::HeaderOnly:
+    case Is::Fresh:
         return "file: " + Header + "\r\n";
-    case Is::LogWithSummary:
+    case Is::Summed:
         return "file: " + LogBytes + Summary;
     case Is::Saved:
         return "file: " + LogBytes + Typed;
     case Is::Folder:
         return "folder";
-    case Is::LinkToGone:
+    case Is::ToGone:
         return "link to gone.txt";
-    case Is::LinkToFull:
+    case Is::ToFull:
         return "link to /dev/full";
     }
     return {};
@@ -133,9 +139,10 @@ using Disk = std::map<std::string, std::string>;
 
 Disk Expected(const DiskAfter& after) {
     Disk disk;
-    const std::pair<std::string, Is> names[] = {
-        {LogName, after.Log}, {OldLogName, after.OldLog}, {"gone.txt", after.Gone},
-        {ReadMeName, after.ReadMe}};
+    const std::pair<std::string, Is> names[] = {{LogName, after.Log},
+                                                {OldLogName, after.OldLog},
+                                                {"gone.txt", after.Gone},
+                                                {ReadMeName, after.ReadMe}};
     for (const auto& [name, is] : names) {
         if (is != Is::Absent) {
             disk[name] = Description(is);
@@ -148,15 +155,19 @@ class FileFailureTableTest : public FormsFixture, public ::testing::WithParamInt
 protected:
     // Puts the failure in the file's place.
     static void Break(const std::string& name, Failure mode) {
+        if (mode == Failure::PartWay) {
+            return;
+        }
         fs::remove_all(name);
         switch (mode) {
         case Failure::NoFile:
         case Failure::Between:
+        case Failure::PartWay:
             break;
         case Failure::Folder:
             fs::create_directory(name);
             break;
-        case Failure::DanglingLink:
+        case Failure::Dangling:
             fs::create_symlink("gone.txt", name);
             break;
         case Failure::FullDisk:
@@ -169,6 +180,9 @@ protected:
         fs::remove_all(name);
         WriteFile(name, bytes);
     }
+    // From now on, files grow by no more than four bytes past the log's size.
+    void FillTheDiskSoon() { diskLimit_.emplace(LogBytes.size() + 4); }
+
     // Runs while the next message box with this text is open.
     void WhileShowing(const QString& text, const std::function<void()>& act) {
         platform.WhileMessageShown = [text, act](const ScriptedPlatform::Message& message) {
@@ -199,10 +213,10 @@ protected:
         const Row& row = GetParam();
         checked_ = true;
         platform.WhileMessageShown = nullptr;
+        diskLimit_.reset();
         EXPECT_EQ(platform.MessageTexts(), row.Messages);
         EXPECT_EQ(QStringList(platform.Errors.begin(), platform.Errors.end()), row.Errors);
-        const QString caption =
-            row.Op == Operation::StopAppend ? " 9:26 : Vok Timer" : "Vok Timer";
+        const QString caption = row.Op == Operation::Stop ? " 9:26 : Vok Timer" : "Vok Timer";
         for (const QString& shown : platform.ErrorCaptions) {
             EXPECT_EQ(shown, caption);
         }
@@ -221,6 +235,7 @@ protected:
     void HelpRead(Failure mode);
 
     bool checked_ = false;
+    std::optional<test::FileSizeLimit> diskLimit_;
 };
 
 void FileFailureTableTest::Tally(Failure mode) {
@@ -237,7 +252,9 @@ void FileFailureTableTest::StopAppend(Failure mode) {
     Form1().Start->click();
     platform.Advance(65000);
     if (mode == Failure::Between) {
-        WhileShowing(ConfirmStop, [] { fs::remove(LogName); });
+        WhileShowing(AskStop, [] { fs::remove(LogName); });
+    } else if (mode == Failure::PartWay) {
+        WhileShowing(AskStop, [this] { FillTheDiskSoon(); });
     } else {
         Break(LogName, mode); // between Start and Stop
     }
@@ -250,14 +267,16 @@ void FileFailureTableTest::StopAppend(Failure mode) {
     Restore(LogName, LogBytes);
     platform.Advance(60000);
     Form1().StopButton->click();
-    EXPECT_EQ(platform.Messages.back().Text, ConfirmStop) << "the same call, not timed on";
+    EXPECT_EQ(platform.Messages.back().Text, AskStop) << "the same call, not timed on";
     EXPECT_EQ(ReadFile(LogName), LogBytes + StopEntry.toStdString() + "\r\n");
     EXPECT_TRUE(Form1().Start->isEnabled());
 }
 
 void FileFailureTableTest::DialogAppend(Failure mode) {
     if (mode == Failure::Between) {
-        WhileShowing(ConfirmDialog, [] { Break(LogName, Failure::Folder); });
+        WhileShowing(AskDialog, [] { Break(LogName, Failure::Folder); });
+    } else if (mode == Failure::PartWay) {
+        WhileShowing(AskDialog, [this] { FillTheDiskSoon(); });
     } else {
         Break(LogName, mode);
     }
@@ -283,6 +302,8 @@ void FileFailureTableTest::DialogAppend(Failure mode) {
 void FileFailureTableTest::ResetLog(Failure mode) {
     if (mode == Failure::Between) {
         WhileShowing(AreYouSure, [] { fs::remove(LogName); });
+    } else if (mode == Failure::PartWay) {
+        WhileShowing(AreYouSure, [this] { FillTheDiskSoon(); });
     } else {
         Break(LogName, mode);
     }
@@ -317,6 +338,9 @@ void FileFailureTableTest::LogSave(Failure mode) {
         Break(LogName, mode); // after the window loaded the log
         Form2().Memo1->moveCursor(QTextCursor::End);
         Form2().Memo1->insertPlainText(QString::fromStdString(Typed));
+        if (mode == Failure::PartWay) {
+            FillTheDiskSoon();
+        }
         Form2().Button2->click();
         CheckAfterFailure();
 
@@ -354,25 +378,25 @@ TEST_P(FileFailureTableTest, ShowsTheFailureAndLosesNothing) {
     case Operation::Tally:
         Tally(row.Mode);
         break;
-    case Operation::StopAppend:
+    case Operation::Stop:
         StopAppend(row.Mode);
         break;
-    case Operation::DialogAppend:
+    case Operation::Dialog:
         DialogAppend(row.Mode);
         break;
-    case Operation::ResetLog:
+    case Operation::Reset:
         ResetLog(row.Mode);
         break;
-    case Operation::ResetOldLog:
+    case Operation::ResetOld:
         ResetOldLog(row.Mode);
         break;
-    case Operation::LogLoad:
+    case Operation::Load:
         LogLoad(row.Mode);
         break;
-    case Operation::LogSave:
+    case Operation::Save:
         LogSave(row.Mode);
         break;
-    case Operation::HelpRead:
+    case Operation::Help:
         HelpRead(row.Mode);
         break;
     }
@@ -387,88 +411,77 @@ const QString Error21 = "I/O error 21."; // EISDIR: a folder read or written as 
 const QString Error19 = "I/O error 19."; // ENODEV: a device is no text file to read
 const QString NotFound = "File not found.";
 const QString DiskFull = "Disk full.";
+const QString TooLarge = "I/O error 27."; // EFBIG: the file may grow no further
+// What becomes of the log: it is gone, or stays what the row put in its place.
+const DiskAfter NoLog{.Log = Is::Absent};
+const DiskAfter FolderLog{.Log = Is::Folder};
+const DiskAfter GoneLink{.Log = Is::ToGone};
+const DiskAfter FullLink{.Log = Is::ToFull};
+const QStringList SureNoOld = {AreYouSure, OldLogNotFound};
+const DiskAfter Rotated{.Log = Is::Fresh, .OldLog = Is::Summed};
+const DiskAfter Stuck{.Log = Is::Summed, .OldLog = Is::Folder}; // the rename failed
 
 const Row Rows[] = {
     // The tally: a missing log is created by design; anything else in its place is reported
     // and left alone. A folder opens and then fails to read.
-    {"TallyNoFile", O::Tally, F::NoFile, {MissingLog}, {}, "600", {.Log = Is::HeaderOnly}},
-    {"TallyFolder", O::Tally, F::Folder, {}, {Error21}, "570", {.Log = Is::Folder}},
-    {"TallyDanglingLink", O::Tally, F::DanglingLink, {}, {NotFound}, "570",
-     {.Log = Is::LinkToGone}},
-    {"TallyFullDisk", O::Tally, F::FullDisk, {}, {Error19}, "570", {.Log = Is::LinkToFull}},
+    {"TallyNoFile", O::Tally, F::NoFile, {MissingLog}, {}, "600", {.Log = Is::Fresh}},
+    {"TallyFolder", O::Tally, F::Folder, {}, {Error21}, "570", FolderLog},
+    {"TallyDangling", O::Tally, F::Dangling, {}, {NotFound}, "570", GoneLink},
+    {"TallyFullDisk", O::Tally, F::FullDisk, {}, {Error19}, "570", FullLink},
     {"TallyLogPutBackDuringTheWarning", O::Tally, F::Between, {MissingLog}, {}, "570", {}},
 
     // Stop: the log fails between Start and Stop, or while the confirmation is open.
-    {"StopNoFile", O::StopAppend, F::NoFile, {ConfirmStop}, {NotFound}, "570",
-     {.Log = Is::Absent}},
-    {"StopFolder", O::StopAppend, F::Folder, {ConfirmStop}, {Error21}, "570",
-     {.Log = Is::Folder}},
-    {"StopDanglingLink", O::StopAppend, F::DanglingLink, {ConfirmStop}, {NotFound}, "570",
-     {.Log = Is::LinkToGone}},
-    {"StopFullDisk", O::StopAppend, F::FullDisk, {ConfirmStop}, {DiskFull}, "570",
-     {.Log = Is::LinkToFull}},
-    {"StopLogRemovedWhileConfirming", O::StopAppend, F::Between, {ConfirmStop}, {NotFound},
-     "570", {.Log = Is::Absent}},
+    {"StopNoFile", O::Stop, F::NoFile, {AskStop}, {NotFound}, "570", NoLog},
+    {"StopFolder", O::Stop, F::Folder, {AskStop}, {Error21}, "570", FolderLog},
+    {"StopDangling", O::Stop, F::Dangling, {AskStop}, {NotFound}, "570", GoneLink},
+    {"StopFullDisk", O::Stop, F::FullDisk, {AskStop}, {DiskFull}, "570", FullLink},
+    {"StopGoneWhileAsking", O::Stop, F::Between, {AskStop}, {NotFound}, "570", NoLog},
+    {"StopDiskFillsPartWay", O::Stop, F::PartWay, {AskStop}, {TooLarge}, "570", {}},
 
     // The dialog's OK: the log fails before the dialog opens, or while the confirmation is
     // open.
-    {"DialogNoFile", O::DialogAppend, F::NoFile, {ConfirmDialog}, {NotFound}, "570",
-     {.Log = Is::Absent}},
-    {"DialogFolder", O::DialogAppend, F::Folder, {ConfirmDialog}, {Error21}, "570",
-     {.Log = Is::Folder}},
-    {"DialogDanglingLink", O::DialogAppend, F::DanglingLink, {ConfirmDialog}, {NotFound}, "570",
-     {.Log = Is::LinkToGone}},
-    {"DialogFullDisk", O::DialogAppend, F::FullDisk, {ConfirmDialog}, {DiskFull}, "570",
-     {.Log = Is::LinkToFull}},
-    {"DialogLogMadeAFolderWhileConfirming", O::DialogAppend, F::Between, {ConfirmDialog},
-     {Error21}, "570", {.Log = Is::Folder}},
+    {"DialogNoFile", O::Dialog, F::NoFile, {AskDialog}, {NotFound}, "570", NoLog},
+    {"DialogFolder", O::Dialog, F::Folder, {AskDialog}, {Error21}, "570", FolderLog},
+    {"DialogDangling", O::Dialog, F::Dangling, {AskDialog}, {NotFound}, "570", GoneLink},
+    {"DialogFullDisk", O::Dialog, F::FullDisk, {AskDialog}, {DiskFull}, "570", FullLink},
+    {"DialogFolderWhileAsking", O::Dialog, F::Between, {AskDialog}, {Error21}, "570", FolderLog},
+    {"DialogDiskFillsPartWay", O::Dialog, F::PartWay, {AskDialog}, {TooLarge}, "570", {}},
 
     // Reset Log with the log failing: the previous period's old log is kept.
-    {"ResetNoLog", O::ResetLog, F::NoFile, {AreYouSure}, {NotFound}, "570", {.Log = Is::Absent}},
-    {"ResetLogFolder", O::ResetLog, F::Folder, {AreYouSure}, {Error21}, "570",
-     {.Log = Is::Folder}},
-    {"ResetLogDanglingLink", O::ResetLog, F::DanglingLink, {AreYouSure}, {NotFound}, "570",
-     {.Log = Is::LinkToGone}},
-    {"ResetLogFullDisk", O::ResetLog, F::FullDisk, {AreYouSure}, {DiskFull}, "570",
-     {.Log = Is::LinkToFull}},
-    {"ResetLogRemovedWhileConfirming", O::ResetLog, F::Between, {AreYouSure}, {NotFound}, "570",
-     {.Log = Is::Absent}},
+    {"ResetNoLog", O::Reset, F::NoFile, {AreYouSure}, {NotFound}, "570", NoLog},
+    {"ResetLogFolder", O::Reset, F::Folder, {AreYouSure}, {Error21}, "570", FolderLog},
+    {"ResetLogDangling", O::Reset, F::Dangling, {AreYouSure}, {NotFound}, "570", GoneLink},
+    {"ResetLogFullDisk", O::Reset, F::FullDisk, {AreYouSure}, {DiskFull}, "570", FullLink},
+    {"ResetLogGoneWhileAsking", O::Reset, F::Between, {AreYouSure}, {NotFound}, "570", NoLog},
+    {"ResetLogDiskFillsPartWay", O::Reset, F::PartWay, {AreYouSure}, {TooLarge}, "570", {}},
 
     // Reset Log with the old log failing: a link in its place is replaced, not followed; a
     // folder stops the rename and leaves the log with its summary, which counts nothing.
-    {"ResetNoOldLog", O::ResetOldLog, F::NoFile, {AreYouSure, OldLogNotFound}, {}, "600",
-     {.Log = Is::HeaderOnly, .OldLog = Is::LogWithSummary}},
-    {"ResetOldLogFolder", O::ResetOldLog, F::Folder, {AreYouSure, OldLogNotFound}, {Error21},
-     "570", {.Log = Is::LogWithSummary, .OldLog = Is::Folder}},
-    {"ResetOldLogDanglingLink", O::ResetOldLog, F::DanglingLink, {AreYouSure}, {}, "600",
-     {.Log = Is::HeaderOnly, .OldLog = Is::LogWithSummary}},
-    {"ResetOldLogFullDisk", O::ResetOldLog, F::FullDisk, {AreYouSure}, {}, "600",
-     {.Log = Is::HeaderOnly, .OldLog = Is::LogWithSummary}},
-    {"ResetOldLogMadeAFolderDuringTheWarning", O::ResetOldLog, F::Between,
-     {AreYouSure, OldLogNotFound}, {Error21}, "570",
-     {.Log = Is::LogWithSummary, .OldLog = Is::Folder}},
+    {"ResetNoOldLog", O::ResetOld, F::NoFile, SureNoOld, {}, "600", Rotated},
+    {"ResetOldLogFolder", O::ResetOld, F::Folder, SureNoOld, {Error21}, "570", Stuck},
+    {"ResetOldLogDangling", O::ResetOld, F::Dangling, {AreYouSure}, {}, "600", Rotated},
+    {"ResetOldLogFullDisk", O::ResetOld, F::FullDisk, {AreYouSure}, {}, "600", Rotated},
+    {"ResetOldLogFolderInTheWarning", O::ResetOld, F::Between, SureNoOld, {Error21}, "570", Stuck},
 
     // The call log window's load: the window opens empty with saving disabled.
-    {"LoadNoFile", O::LogLoad, F::NoFile, {}, {NotFound}, "570", {.Log = Is::Absent}},
-    {"LoadFolder", O::LogLoad, F::Folder, {}, {Error21}, "570", {.Log = Is::Folder}},
-    {"LoadDanglingLink", O::LogLoad, F::DanglingLink, {}, {NotFound}, "570",
-     {.Log = Is::LinkToGone}},
-    {"LoadFullDisk", O::LogLoad, F::FullDisk, {}, {Error19}, "570", {.Log = Is::LinkToFull}},
+    {"LoadNoFile", O::Load, F::NoFile, {}, {NotFound}, "570", NoLog},
+    {"LoadFolder", O::Load, F::Folder, {}, {Error21}, "570", FolderLog},
+    {"LoadDangling", O::Load, F::Dangling, {}, {NotFound}, "570", GoneLink},
+    {"LoadFullDisk", O::Load, F::FullDisk, {}, {Error19}, "570", FullLink},
 
     // The call log window's Save: the memo is the whole log, so a log deleted meanwhile is
     // written anew and a dangling link's target is made.
-    {"SaveLogRemovedAfterLoading", O::LogSave, F::NoFile, {}, {}, "570", {.Log = Is::Saved}},
-    {"SaveFolder", O::LogSave, F::Folder, {}, {Error21}, "570", {.Log = Is::Folder}},
-    {"SaveDanglingLink", O::LogSave, F::DanglingLink, {}, {}, "570",
-     {.Log = Is::LinkToGone, .Gone = Is::Saved}},
-    {"SaveFullDisk", O::LogSave, F::FullDisk, {}, {DiskFull}, "570", {.Log = Is::LinkToFull}},
+    {"SaveLogRemovedAfterLoading", O::Save, F::NoFile, {}, {}, "570", {.Log = Is::Saved}},
+    {"SaveFolder", O::Save, F::Folder, {}, {Error21}, "570", FolderLog},
+    {"SaveDangling", O::Save, F::Dangling, {}, {}, "570", {.Log = Is::ToGone, .Gone = Is::Saved}},
+    {"SaveFullDisk", O::Save, F::FullDisk, {}, {DiskFull}, "570", FullLink},
+    {"SaveDiskFillsPartWay", O::Save, F::PartWay, {}, {TooLarge}, "570", {}},
 
     // The help window says the read-me is not available, and reports nothing.
-    {"HelpNoFile", O::HelpRead, F::NoFile, {}, {}, "570", {}},
-    {"HelpFolder", O::HelpRead, F::Folder, {}, {}, "570", {.ReadMe = Is::Folder}},
-    {"HelpDanglingLink", O::HelpRead, F::DanglingLink, {}, {}, "570",
-     {.ReadMe = Is::LinkToGone}},
-    {"HelpFullDisk", O::HelpRead, F::FullDisk, {}, {}, "570", {.ReadMe = Is::LinkToFull}},
+    {"HelpNoFile", O::Help, F::NoFile, {}, {}, "570", {}},
+    {"HelpFolder", O::Help, F::Folder, {}, {}, "570", {.ReadMe = Is::Folder}},
+    {"HelpDangling", O::Help, F::Dangling, {}, {}, "570", {.ReadMe = Is::ToGone}},
+    {"HelpFullDisk", O::Help, F::FullDisk, {}, {}, "570", {.ReadMe = Is::ToFull}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryFileOperation, FileFailureTableTest, ::testing::ValuesIn(Rows),
