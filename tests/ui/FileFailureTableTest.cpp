@@ -314,7 +314,7 @@ void FileFailureTableTest::ResetLog(Failure mode) {
 void FileFailureTableTest::ResetOldLog(Failure mode) {
     Break(OldLogName, mode);
     if (mode == Failure::Between) {
-        // Between the failed deletion and the rename, a folder takes the old log's name.
+        // While the warning that there is no old log is up, a folder takes its name.
         WhileShowing(OldLogNotFound, [] { fs::create_directory(OldLogName); });
     }
     Form1().ResetLog->click();
