@@ -6,9 +6,9 @@ set(CPACK_PACKAGE_VENDOR "VokTimer developers")
 set(CPACK_PACKAGE_CONTACT "VokTimer developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "telephone call timer that counts charge units")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Vok Timer times the calls made on a metered telephone line and keeps count of the charge\n"
-    "units (Voks) they use against an allowance of 600 a period, in a log in the user's data\n"
-    "folder.")
+    "Vok Timer times the calls made on a metered telephone line and keeps\n"
+    "count of the charge units (Voks) they use against an allowance of 600\n"
+    "a period, in a log in the user's data folder.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
