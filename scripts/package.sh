@@ -15,4 +15,5 @@ packages=(build/package/voktimer_*.deb)
 
 sudo=()
 [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "$source_dir/${packages[0]}"
+# --reinstall: a package rebuilt at the same version replaces the one installed.
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --reinstall "$source_dir/${packages[0]}"
