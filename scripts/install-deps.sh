@@ -3,9 +3,12 @@
 # Only missing packages are asked for, so a second run is quiet and quick.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core)
+# dpkg-dev: dpkg-shlibdeps, which works out the Debian package's library dependencies.
+packages=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core dpkg-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xdotool x11-utils)
+  # desktop-file-utils and appstream validate the installed desktop entry and AppStream file.
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xdotool x11-utils
+    desktop-file-utils appstream)
 fi
 
 missing=()

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds VokTimer and starts it in the user's data folder, where it
-# keeps voklog.txt. VOKTIMER_DIR chooses another folder.
+# Installs what is missing, builds VokTimer and starts it through its launcher, which runs it in
+# the user's data folder (where it keeps voklog.txt; VOKTIMER_DIR chooses another folder).
 set -euo pipefail
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build_dir="$source_dir/build/default"
 
-cd "$source_dir"
-scripts/install-deps.sh
-cmake --preset default >/dev/null
-cmake --build --preset default --target VokTimer
+# Built from the source folder, where the presets are; a relative VOKTIMER_DIR still names a
+# folder under the caller's working directory.
+(
+  cd "$source_dir"
+  scripts/install-deps.sh
+  cmake --preset default >/dev/null
+  cmake --build --preset default --target VokTimer
+)
 
-data_dir="${VOKTIMER_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/voktimer}"
-mkdir -p "$data_dir"
-[[ -e "$data_dir/ReadMe.txt" ]] || cp "$source_dir/ReadMe.txt" "$data_dir/ReadMe.txt"
-cd "$data_dir"
-exec "$source_dir/build/default/app/VokTimer" "$@"
+export VOKTIMER_PROGRAM="$build_dir/app/VokTimer" VOKTIMER_README="$source_dir/ReadMe.txt"
+exec "$build_dir/app/voktimer-launcher" "$@"

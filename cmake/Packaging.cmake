@@ -1,0 +1,19 @@
+# The Debian package: `cpack` in a build folder (see scripts/package.sh) makes
+# voktimer_<version>_<arch>.deb from the install rules.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME voktimer)
+set(CPACK_PACKAGE_VENDOR "VokTimer developers")
+set(CPACK_PACKAGE_CONTACT "VokTimer developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "telephone call timer that counts charge units")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Vok Timer times the calls made on a metered telephone line and keeps\n"
+    "count of the charge units (Voks) they use against an allowance of 600\n"
+    "a period, in a log in the user's data folder.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+# The libraries come from dpkg-shlibdeps; the fonts are the ones the windows ask for by name.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+include(CPack)

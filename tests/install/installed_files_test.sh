@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what lands there: exactly the listed
+# files, the launcher and the program executable, the read-me, the icons at their sizes, and
+# the desktop entry, AppStream file and icon under the one application id.
+set -euo pipefail
+build_dir="$1" expected_files="$2" source_dir="$3" version="$4"
+id=io.github.voktimer.VokTimer
+
+prefix="$(mktemp -d)"
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+
+diff -u "$expected_files" <(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort) ||
+  fail "the installed files differ from $expected_files"
+for program in bin/voktimer libexec/voktimer/VokTimer; do
+  [[ -x "$prefix/$program" ]] || fail "$program is not executable"
+done
+cmp "$source_dir/ReadMe.txt" "$prefix/share/voktimer/ReadMe.txt" || fail "installed ReadMe.txt"
+
+# A PNG's width and height are the big-endian words at bytes 16 and 20.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 "x" $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'; }
+for size in 48 64 128 256; do
+  icon="share/icons/hicolor/${size}x${size}/apps/$id.png"
+  [[ "$(png_size "$prefix/$icon")" == "${size}x${size}" ]] || fail "$icon is $(png_size "$prefix/$icon")"
+done
+grep -q '<svg ' "$prefix/share/icons/hicolor/scalable/apps/$id.svg" || fail "the scalable icon is no SVG"
+
+desktop="$prefix/share/applications/$id.desktop"
+metainfo="$prefix/share/metainfo/$id.metainfo.xml"
+[[ "$(sed -n 's/^Icon=//p' "$desktop")" == "$id" ]] || fail "desktop entry's Icon"
+[[ "$(sed -n 's/^Exec=//p' "$desktop")" == voktimer ]] || fail "desktop entry's Exec"
+grep -Fq "<id>$id</id>" "$metainfo" || fail "AppStream id"
+grep -Fq "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "AppStream launchable"
+grep -Eq "<release version=\"$version\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\"" "$metainfo" ||
+  fail "AppStream release $version"
+echo "installed files test passed"

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the Debian package from this build folder and checks it: its fields, that the libraries
+# and fonts the program needs are declared dependencies, that it holds exactly the installed
+# files under /usr, and that the unpacked tree starts from its desktop entry.
+set -euo pipefail
+build_dir="$1" expected_files="$2" version="$3"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+cpack --config "$build_dir/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
+  fail "cpack: $(cat "$work/cpack.log")"
+package="$work/voktimer_${version}_$(dpkg --print-architecture).deb"
+[[ -f "$package" ]] || fail "no $package: $(ls "$work")"
+
+field() { dpkg-deb --field "$package" "$1"; }
+[[ "$(field Package)" == voktimer ]] || fail "Package: $(field Package)"
+[[ "$(field Version)" == "$version" ]] || fail "Version: $(field Version)"
+[[ "$(field Section)" == utils ]] || fail "Section: $(field Section)"
+[[ -n "$(field Maintainer)" ]] || fail "no Maintainer"
+[[ -n "$(field Description)" ]] || fail "no Description"
+# The names alone, without versions.
+depends="$(field Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')"
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation; do
+  grep -qx "$needed" <<<"$depends" || fail "Depends lacks $needed: $(field Depends)"
+done
+
+diff -u <(sed 's|^|usr/|' "$expected_files") \
+  <(dpkg-deb --contents "$package" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./||' | LC_ALL=C sort) ||
+  fail "the package's files differ from $expected_files"
+
+dpkg-deb --extract "$package" "$work/root"
+bash "$(dirname "${BASH_SOURCE[0]}")/desktop_launch.sh" "$work/root/usr"
+echo "package test passed"
