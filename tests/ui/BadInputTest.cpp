@@ -125,9 +125,9 @@ const QString Overflow = "Arithmetic overflow.";
 // A Daytime call of 10 minutes on Monday 14/12/26 at 10:00, as the dialog logs it.
 const QString GoodEntry = "20    Mon   14/12/26   10:00          10";
 
-// Every edit box given every bad text, on Tuesday 15/12/26 at 10:40 with 20 units logged.
-class BadInputTest : public FormsFixture,
-                     public ::testing::WithParamInterface<std::tuple<Box, BadText>> {
+// The program on Tuesday 15/12/26 at 10:40 with 20 units logged, and a user's ways of
+// typing into its boxes.
+class BadInputFixture : public FormsFixture {
 protected:
     void SetUp() override {
         WriteLogWithUnits({20});
@@ -226,6 +226,13 @@ protected:
         QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
     }
 
+    std::string logBefore_;
+};
+
+// Every edit box given every bad text.
+class BadInputTest : public BadInputFixture,
+                     public ::testing::WithParamInterface<std::tuple<Box, BadText>> {
+protected:
     void VoksLeftDispIsReadAtEveryTick(const BadText& bad);
     void StartDispGoesIntoTheEntry(const BadText& bad);
     void ClockFieldIsRewrittenByTheTick(QLineEdit* box, const BadText& bad);
@@ -234,8 +241,6 @@ protected:
     void StartTimeIsReadOnLeavingAndAtOk(const BadText& bad);
     void LogMemoIsSavedAndTallied(const BadText& bad);
     void HelpMemoIsNeverRead(const BadText& bad);
-
-    std::string logBefore_;
 };
 
 void BadInputTest::VoksLeftDispIsReadAtEveryTick(const BadText& bad) {
@@ -480,6 +485,43 @@ INSTANTIATE_TEST_SUITE_P(EveryBox, BadInputTest,
                              return std::string(NameOf(std::get<0>(tested.param))) + "_" +
                                     std::get<1>(tested.param).Name;
                          });
+
+struct TodayCase {
+    const char* Name;
+    QString Duration;
+    const char* Start; // now less the minutes, as a time of day
+};
+
+void PrintTo(const TodayCase& today, std::ostream* out) {
+    *out << today.Name;
+}
+
+class DurationOnTodayTest : public BadInputFixture,
+                            public ::testing::WithParamInterface<TodayCase> {};
+
+// On today's date any 32-bit duration works the start time back from now, across any number
+// of days; the band follows that time on a Tuesday.
+TEST_P(DurationOnTodayTest, WorksTheStartTimeBack) {
+    const TodayCase& today = GetParam();
+    AddUnlogged([this, &today] {
+        EXPECT_EQ(Form3().Dte->text(), "15/12/26");
+        Form3().Dte->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(Form3().Dte, Qt::Key_Tab);
+        Enter(Form3().Duration, today.Duration);
+        EXPECT_EQ(Form3().StartTime->text(), today.Start);
+        EXPECT_TRUE(Form3().DayTime->isChecked());
+        Form3().Cancel->click();
+    });
+    EXPECT_TRUE(platform.Errors.empty());
+    EXPECT_EQ(Log(), logBefore_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Durations, DurationOnTodayTest,
+                         ::testing::Values(TodayCase{"Max", "2147483647", "08:33"},
+                                           TodayCase{"Min", "-2147483648", "12:48"},
+                                           TodayCase{"HexMax", "$7FFFFFFF", "08:33"},
+                                           TodayCase{"Padded", QString(999, ' ') + "7", "10:33"}),
+                         [](const auto& tested) { return std::string(tested.param.Name); });
 
 } // namespace
 } // namespace vok::ui::testing
