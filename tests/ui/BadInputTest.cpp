@@ -251,7 +251,9 @@ void BadInputTest::VoksLeftDispIsReadAtEveryTick(const BadText& bad) {
         EXPECT_TRUE(platform.Errors.empty());
         EXPECT_EQ(Form1().VoksLeftAfter->text(), QString::number(*bad.Integer));
         EXPECT_EQ(Form1().Label11->text(), bad.Clock);
-        const QString warning = *bad.Integer < 10 ? "!!!" : "";
+        const bool warned = *bad.Integer < 10;
+        EXPECT_EQ(platform.Beeps, warned ? 1 : 0);
+        const QString warning = warned ? "!!!" : "";
         EXPECT_EQ(Form1().windowTitle(), " " + QString(bad.Clock) + " : Vok Timer" + warning);
     } else {
         EXPECT_EQ(platform.Errors, std::vector<QString>({IntegerError(bad.Text)}));
