@@ -24,6 +24,24 @@ inline std::int32_t CheckedSub(std::int32_t a, std::int32_t b) {
     return result;
 }
 
+// Sums of many 32-bit figures are kept in 64 bits, so only a result that must fit 32 bits can
+// overflow them.
+inline std::int64_t CheckedAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t result = 0;
+    if (__builtin_add_overflow(a, b, &result)) {
+        throw ArithmeticError();
+    }
+    return result;
+}
+
+inline std::int64_t CheckedSub(std::int64_t a, std::int64_t b) {
+    std::int64_t result = 0;
+    if (__builtin_sub_overflow(a, b, &result)) {
+        throw ArithmeticError();
+    }
+    return result;
+}
+
 inline std::int32_t CheckedMul(std::int32_t a, std::int32_t b) {
     std::int32_t result = 0;
     if (__builtin_mul_overflow(a, b, &result)) {

@@ -1,7 +1,6 @@
 #include "core/LogReset.h"
 
 #include "core/Allowance.h"
-#include "core/CheckedArithmetic.h"
 #include "core/Errors.h"
 #include "core/LogFile.h"
 
@@ -11,7 +10,7 @@
 
 namespace vok {
 
-std::string PeriodSummary(std::int32_t voksUsed) {
+std::string PeriodSummary(std::int64_t voksUsed) {
     return std::string(LineEnd) + "Voks Used = " + std::to_string(voksUsed) + std::string(LineEnd);
 }
 
@@ -33,8 +32,8 @@ void ResetLogFiles(const std::string& logPath, const std::string& oldLogPath,
     }
     // The old log is not deleted ahead: the rename replaces it in one step, so it stays as it
     // was until the log, summary and all, takes its place, and a failure before that loses
-    // the previous period for nothing.
-    AppendToFile(logPath, PeriodSummary(CheckedSub(VokAllowance, voksLeft)));
+    // the previous period for nothing. Any 32-bit figure left gives units used that fit 64 bits.
+    AppendToFile(logPath, PeriodSummary(std::int64_t{VokAllowance} - voksLeft));
     if (std::rename(logPath.c_str(), oldLogPath.c_str()) != 0) {
         throw FileError(errno);
     }

@@ -8,7 +8,7 @@
 namespace vok {
 
 // The lines that close a period: an empty line, then "Voks Used = " and the units used.
-std::string PeriodSummary(std::int32_t voksUsed);
+std::string PeriodSummary(std::int64_t voksUsed);
 
 // Begins a new period: appends the period summary to the log, renames the log to the old log
 // (replacing it) and creates a fresh log holding only the header. voksLeft is the last

@@ -81,17 +81,23 @@ bool ChunkMayAskForHush(std::string_view chunk) {
     return AsksForHush(chunk.substr(at >= 2 ? at - 2 : 0));
 }
 
+// The allowance less the sum. The sum may lie outside the 32-bit range on its way (a large
+// credit after a large figure); only the units left must fit.
+std::int32_t VoksLeftAfter(std::int64_t sum) {
+    return CheckedNarrow(CheckedSub(std::int64_t{VokAllowance}, sum));
+}
+
 } // namespace
 
 void LogTally::AddLine(std::string_view line) {
     if (AsksForHush(line)) {
         hushSeen_ = true;
     }
-    sum_ = CheckedAdd(sum_, UnitsOfLine(line));
+    sum_ = CheckedAdd(sum_, std::int64_t{UnitsOfLine(line)});
 }
 
 std::int32_t LogTally::VoksLeft() const {
-    return CheckedSub(VokAllowance, sum_);
+    return VoksLeftAfter(sum_);
 }
 
 namespace {
@@ -104,7 +110,7 @@ std::int32_t TallyExistingLog(const std::string& path, bool& hushed) {
     LogLineSplitter splitter;
     std::string_view chunk;
     bool chunkMayAskForHush = false;
-    std::int32_t sum = 0;
+    std::int64_t sum = 0;
     const auto onLine = [&](std::string_view line) {
         // A line that runs past its chunk was put together elsewhere: look at it in full.
         const std::less<const char*> before;
@@ -113,7 +119,7 @@ std::int32_t TallyExistingLog(const std::string& path, bool& hushed) {
         if (!hushed && (chunkMayAskForHush || !inChunk) && AsksForHush(line)) {
             hushed = true;
         }
-        sum = CheckedAdd(sum, UnitsOfLine(line));
+        sum = CheckedAdd(sum, std::int64_t{UnitsOfLine(line)});
     };
     for (;;) {
         const std::size_t got = file.Read(buffer.data(), buffer.size());
@@ -128,7 +134,7 @@ std::int32_t TallyExistingLog(const std::string& path, bool& hushed) {
     }
     chunk = {};
     splitter.Finish(onLine);
-    return CheckedSub(VokAllowance, sum);
+    return VoksLeftAfter(sum);
 }
 
 } // namespace

@@ -18,16 +18,17 @@ bool AsksForHush(std::string_view line);
 class LogTally {
 public:
     // Applies the hush rule, then the count rule: a first word other than "Voks" must be an
-    // integer. Raises ConversionError or ArithmeticError; lines before keep their effect.
+    // integer. Raises ConversionError (ArithmeticError only past the 64-bit range); lines
+    // before keep their effect.
     void AddLine(std::string_view line);
 
-    std::int32_t Sum() const { return sum_; }
+    std::int64_t Sum() const { return sum_; }
     bool HushSeen() const { return hushSeen_; }
-    // The allowance less the sum.
+    // The allowance less the sum; raises ArithmeticError when that is outside the 32-bit range.
     std::int32_t VoksLeft() const;
 
 private:
-    std::int32_t sum_ = 0;
+    std::int64_t sum_ = 0;
     bool hushSeen_ = false;
 };
 

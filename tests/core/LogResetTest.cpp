@@ -66,6 +66,16 @@ TEST_F(LogResetTest, SecondResetReplacesTheFirstOldLog) {
     EXPECT_EQ(ReadBytes(Log()), HeaderLine);
 }
 
+// A log can leave any 32-bit figure, and the units used are written in full.
+TEST_F(LogResetTest, UnitsUsedBeyondTheRangeOfTheFigureLeft) {
+    for (const std::int32_t left : {INT32_MIN, INT32_MAX}) {
+        WriteBytes(Log(), HeaderLine);
+        Reset(left);
+        const std::string used = left == INT32_MIN ? "2147484248" : "-2147483047";
+        EXPECT_EQ(ReadBytes(OldLog()), HeaderLine + "\r\nVoks Used = " + used + "\r\n");
+    }
+}
+
 // The summary lines count nothing, so the closed period tallies as it did before.
 TEST_F(LogResetTest, OldLogTalliesAsBefore) {
     WriteBytes(Log(), UsedLog);

@@ -49,8 +49,14 @@ TEST(LogTallyTest, AddLineKeepsWhatCameBeforeAFailure) {
     EXPECT_EQ(tally.VoksLeft(), 500);
     EXPECT_THROW(tally.AddLine("hush x"), ConversionError);
     EXPECT_TRUE(tally.HushSeen());
-    EXPECT_THROW(tally.AddLine("2147483647 x"), ArithmeticError);
     EXPECT_EQ(tally.Sum(), 100);
+    // Only the units left must fit 32 bits; the sum may pass the range on its way.
+    tally.AddLine("2147483647 x");
+    tally.AddLine("2147483647 x");
+    EXPECT_EQ(tally.Sum(), 4294967394);
+    EXPECT_THROW(tally.VoksLeft(), ArithmeticError);
+    tally.AddLine("-2147483647 credit");
+    EXPECT_EQ(tally.VoksLeft(), -2147483147);
 }
 
 // Tallies of small logs, each written to a fresh folder.
@@ -131,12 +137,21 @@ TEST_F(TallyLogFileTest, FailingLineRaises) {
     }
 }
 
-TEST_F(TallyLogFileTest, SumOutsideTheRangeOverflows) {
+TEST_F(TallyLogFileTest, UnitsLeftOutsideTheRangeOverflow) {
     for (const char* log :
-         {"2147483647 a\r\n1 b\r\n", "-2147483648 a\r\n", "$7FFFFFFF a\r\n$1 b"}) {
+         {"-2147483648 a\r\n", "2147483647 a\r\n2147483647 b\r\n", "$7FFFFFFF a\r\n$7FFFFFFF b"}) {
         WriteBytes(Log(), log);
         EXPECT_THROW(Tally(), ArithmeticError) << log;
     }
+}
+
+TEST_F(TallyLogFileTest, ASumPastTheRangeStillCountsWhenTheUnitsLeftFit) {
+    for (const char* log : {"2147483647 a\r\n1 b\r\n", "$7FFFFFFF a\r\n$1 b"}) {
+        WriteBytes(Log(), log);
+        EXPECT_EQ(Tally(), -2147483048) << log;
+    }
+    WriteBytes(Log(), "2147483647 a\r\n2147483647 b\r\n-2147483648 c\r\n-2147483000 d\r\n");
+    EXPECT_EQ(Tally(), -46);
 }
 
 // Logs read in several chunks: "hush" is found wherever it falls, also in a line that runs

@@ -4,47 +4,14 @@
 set -euo pipefail
 program="$(realpath "$1")"
 
-work="$(mktemp -d)"
-display_number=$((100 + $$ % 800))
-while [[ -e /tmp/.X11-unix/X$display_number ]]; do display_number=$((display_number + 1)); done
-Xvfb ":$display_number" -noreset -screen 0 1024x768x24 >/dev/null 2>&1 &
-xvfb_pid=$!
-app_pid=""
-cleanup() {
-  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [[ -S /tmp/.X11-unix/X$display_number ]] && break; sleep 0.1; done
-export DISPLAY=":$display_number"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# The id of the window with exactly this title, waiting for it to appear.
-window_named() { timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | tail -n 1; }
-# Answers a message box with its default button.
-answer() {
-  local box
-  box="$(window_named "$1")" || fail "no '$1' box"
-  xdotool windowfocus --sync "$box" key Return
-  timeout 20 bash -c "while xdotool search --onlyvisible --name '^$1\$' >/dev/null; do sleep 0.1; done"
-}
-# Clicks the main window's client area at x, y (the menu bar is above it).
-main_window=""
-menu_height=0
-click() { xdotool mousemove --window "$main_window" "$1" $(($2 + menu_height)) click 1; }
-wait_for() { timeout 20 bash -c "until $1; do sleep 0.1; done" || fail "$2"; }
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 
 cd "$work"
-"$program" &
-app_pid=$!
+start_program
 
 answer "Warning"
 [[ "$(cat voklog.txt)" == $'Voks  Day    Date         Start     Duration\r' ]] || fail "new log"
-main_window="$(window_named "Vok Timer")" || fail "no main window"
-eval "$(xdotool getwindowgeometry --shell "$main_window")"
-menu_height=$((HEIGHT - 301))
+find_main_window
 
 # A timed call: Start, a tick, Stop, Yes.
 click 64 172
@@ -63,7 +30,7 @@ xdotool windowfocus --sync "$dialog"
 xdotool key Tab type 5
 xdotool key Tab Tab space
 answer "Confirm"
-timeout 20 bash -c "while xdotool search --onlyvisible --name '^Add Unlogged Call\$' >/dev/null; do sleep 0.1; done"
+wait_gone "Add Unlogged Call"
 [[ $(wc -l <voklog.txt) -eq 3 ]] || fail "one entry after the manual call"
 tail -n 1 voklog.txt | grep -Eq $'^(5 |10) +[A-Z][a-z]{2}   [0-9]{2}/[0-9]{2}/[0-9]{2}   [0-9]{2}:[0-9]{2}          5\r$' ||
   fail "manual entry layout: $(tail -n 1 voklog.txt)"
@@ -79,7 +46,5 @@ wait_for "[[ -f voklog.old ]]" "old log"
 [[ "$(cat voklog.txt)" == $'Voks  Day    Date         Start     Duration\r' ]] || fail "fresh log"
 
 # Exit ends the program.
-click 260 272
-wait_for "! kill -0 $app_pid 2>/dev/null" "program still running after Exit"
-app_pid=""
+exit_program
 echo "real window test passed"

@@ -1,0 +1,102 @@
+# Sourced by the end-to-end tests: a private Xvfb display, a work folder removed at the end,
+# and the program's windows found by their titles and driven with xdotool.
+# Sets: work, DISPLAY, app_pid (the running program), main_window, menu_height.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+work="$(mktemp -d)"
+display_number=$((100 + $$ % 800))
+while [[ -e /tmp/.X11-unix/X$display_number ]]; do display_number=$((display_number + 1)); done
+Xvfb ":$display_number" -noreset -screen 0 1024x768x24 >/dev/null 2>&1 &
+xvfb_pid=$!
+app_pid=""
+cleanup() {
+  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [[ -S /tmp/.X11-unix/X$display_number ]] && break; sleep 0.1; done
+export DISPLAY=":$display_number"
+
+wait_for() { timeout 20 bash -c "until $1; do sleep 0.1; done" || fail "$2"; }
+# The id of the window with exactly this title, waiting for it to appear.
+window_named() { timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | tail -n 1; }
+# Waits until no window with exactly this title is shown.
+wait_gone() {
+  timeout 20 bash -c "while xdotool search --onlyvisible --name '^$1\$' >/dev/null; do sleep 0.1; done" ||
+    fail "'$1' still shown"
+}
+# Answers a message box with a key: its default button unless another key is given.
+answer() {
+  local box
+  box="$(window_named "$1")" || fail "no '$1' box"
+  xdotool windowfocus --sync "$box" key "${2:-Return}"
+  wait_gone "$1"
+}
+# Whether a window with exactly this title is a dialog (a message box, not the main window).
+is_dialog() { xprop -id "$1" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG; }
+# The id of the shown dialog with exactly this title, waiting for it to appear.
+dialog_named() {
+  local id
+  for _ in $(seq 200); do
+    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+      is_dialog "$id" && echo "$id" && return 0
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# Whether a dialog with exactly this title is shown.
+dialog_shown() {
+  local id
+  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    is_dialog "$id" && return 0
+  done
+  return 1
+}
+# Answers the dialog with exactly this title with its default button.
+answer_dialog() {
+  local box
+  box="$(dialog_named "$1")" || fail "no '$1' dialog"
+  xdotool windowfocus --sync "$box" key Return
+  for _ in $(seq 200); do
+    dialog_shown "$1" || return 0
+    sleep 0.1
+  done
+  fail "the '$1' dialog stays"
+}
+
+main_window=""
+menu_height=0
+# Starts the program in the current folder with the given arguments.
+start_program() {
+  "$program" "$@" &
+  app_pid=$!
+}
+# Takes the main window's id and the height of its menu bar once it is shown.
+find_main_window() {
+  local id
+  main_window=""
+  for _ in $(seq 200); do
+    for id in $(xdotool search --onlyvisible --name '^Vok Timer$' 2>/dev/null); do
+      is_dialog "$id" || main_window="$id"
+    done
+    [[ -n "$main_window" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$main_window" ]] || fail "no main window"
+  eval "$(xdotool getwindowgeometry --shell "$main_window")"
+  menu_height=$((HEIGHT - 301))
+}
+# Clicks the main window's client area at x, y (the menu bar is above it).
+click() { xdotool mousemove --window "$main_window" "$1" $(($2 + menu_height)) click 1; }
+# Clicks Exit and waits for the program to end.
+exit_program() {
+  click 260 272
+  wait_for "! kill -0 $app_pid 2>/dev/null" "program still running after Exit"
+  wait "$app_pid" || fail "the program ended with status $?"
+  app_pid=""
+}
