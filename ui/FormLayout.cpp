@@ -1,5 +1,6 @@
 #include "ui/FormLayout.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,12 +15,27 @@ namespace {
 constexpr int FrameWidth = 8;
 constexpr int FrameHeight = 27;
 
+// The first installed family of those that look alike, found once: a list led by a missing
+// family costs a fontconfig fallback search for every size asked of it.
+const QStringList& FormFamilies() {
+    static const QStringList families = [] {
+        const QStringList alike{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                                QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
+        for (const QString& family : alike) {
+            if (QFontDatabase::hasFamily(family)) {
+                return QStringList{family};
+            }
+        }
+        return alike;
+    }();
+    return families;
+}
+
 } // namespace
 
 QFont FormFont(int pixelSize) {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(FormFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     return font;
