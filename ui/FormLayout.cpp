@@ -1,5 +1,6 @@
 #include "ui/FormLayout.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,14 +62,38 @@ void Place(QWidget& control, int left, int top, int width, int height, int fontP
     control.setGeometry(left, top, width, height);
 }
 
+namespace {
+
+// Grows to its text once, when first shown: before its window's show handler, as if at
+// creation. Measuring the text at creation would load the fonts of every window at start-up,
+// the hidden ones included.
+class FittingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Show && !fitted_) {
+            fitted_ = true;
+            const QSize fit = sizeHint();
+            resize(std::max(width(), fit.width()), std::max(height(), fit.height()));
+        }
+        return QLabel::event(event);
+    }
+
+private:
+    bool fitted_ = false;
+};
+
+} // namespace
+
 QLabel* MakeLabel(QWidget& parent, const QString& text, int left, int top, int width, int height,
                   int fontPixels) {
-    auto* label = new QLabel(text, &parent);
+    auto* label = new FittingLabel(text, &parent);
     if (fontPixels > 0) {
         label->setFont(FormFont(fontPixels));
     }
-    const QSize fit = label->sizeHint();
-    label->setGeometry(left, top, std::max(width, fit.width()), std::max(height, fit.height()));
+    label->setGeometry(left, top, width, height);
     return label;
 }
 
