@@ -199,11 +199,11 @@ row() { # row <figure> <key> <unit format> <ratio goal>
   awk -v f="$1" -v p="$program_median" -v b="$bare_median" -v fmt="$3" -v goal="$4" 'BEGIN {
     ratio = (b > 0) ? p / b : 0
     result = (ratio <= goal) ? "pass" : "MISS"
-    printf "| %-38s | " fmt " | " fmt " | %6.3f | <= %-7s | %-4s |\n", f, p, b, ratio, goal "x", result
+    printf "| %-40s | " fmt " | " fmt " | %6.3f | <= %-7s | %-4s |\n", f, p, b, ratio, goal "x", result
   }'
 }
-printf '| %-38s | %10s | %10s | %6s | %-10s | %-4s |\n' figure VokTimer bare ratio goal result
-printf '| %-38s | %10s | %10s | %6s | %-10s | %-4s |\n' --- --- --- --- --- ---
+printf '| %-40s | %10s | %10s | %6s | %-10s | %-4s |\n' figure VokTimer bare ratio goal result
+printf '| %-40s | %10s | %10s | %6s | %-10s | %-4s |\n' --- --- --- --- --- ---
 row "start-up to shown, Xvfb (ms)" ms_xcb "%10.1f" 1.15
 row "start-up to shown, offscreen (ms)" ms_offscreen "%10.1f" 1.15
 row "peak resident memory, Xvfb (MiB)" mib_xcb "%10.1f" 1.15
@@ -211,5 +211,5 @@ row "peak resident memory, offscreen (MiB)" mib_offscreen "%10.1f" 1.15
 row "instructions to shown, callgrind (M)" ir "%10.1f" 1.15
 awk -v p="$(median_of cpu_program)" -v b="$(median_of cpu_bare)" 'BEGIN {
   ratio = (b > 0) ? sprintf("%6.2f", p / b) : "     -"
-  printf "| %-38s | %10.3f | %10.3f | %s | %-10s | %-4s |\n", "CPU over a timed call, Xvfb (% of core)", p, b, ratio, "<= 0.2 %", (p <= 0.2) ? "pass" : "MISS"
+  printf "| %-40s | %10.3f | %10.3f | %s | %-10s | %-4s |\n", "CPU over a timed call, Xvfb (% of core)", p, b, ratio, "<= 0.2 %", (p <= 0.2) ? "pass" : "MISS"
 }'
