@@ -1,5 +1,7 @@
 #include "ui/FormLayout.h"
 
+#include <QEvent>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,12 +16,27 @@ namespace {
 constexpr int FrameWidth = 8;
 constexpr int FrameHeight = 27;
 
+// The first installed family of those that look alike, found once: a list led by a missing
+// family costs a fontconfig fallback search for every size asked of it.
+const QStringList& FormFamilies() {
+    static const QStringList families = [] {
+        const QStringList alike{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                                QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
+        for (const QString& family : alike) {
+            if (QFontDatabase::hasFamily(family)) {
+                return QStringList{family};
+            }
+        }
+        return alike;
+    }();
+    return families;
+}
+
 } // namespace
 
 QFont FormFont(int pixelSize) {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(FormFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     return font;
@@ -45,14 +62,38 @@ void Place(QWidget& control, int left, int top, int width, int height, int fontP
     control.setGeometry(left, top, width, height);
 }
 
+namespace {
+
+// Grows to its text once, when first shown: before its window's show handler, as if at
+// creation. Measuring the text at creation would load the fonts of every window at start-up,
+// the hidden ones included.
+class FittingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Show && !fitted_) {
+            fitted_ = true;
+            const QSize fit = sizeHint();
+            resize(std::max(width(), fit.width()), std::max(height(), fit.height()));
+        }
+        return QLabel::event(event);
+    }
+
+private:
+    bool fitted_ = false;
+};
+
+} // namespace
+
 QLabel* MakeLabel(QWidget& parent, const QString& text, int left, int top, int width, int height,
                   int fontPixels) {
-    auto* label = new QLabel(text, &parent);
+    auto* label = new FittingLabel(text, &parent);
     if (fontPixels > 0) {
         label->setFont(FormFont(fontPixels));
     }
-    const QSize fit = label->sizeHint();
-    label->setGeometry(left, top, std::max(width, fit.width()), std::max(height, fit.height()));
+    label->setGeometry(left, top, width, height);
     return label;
 }
 

@@ -23,7 +23,8 @@ int ClientHeight(int outerHeight);
 // A control at its place in the client area, with its font.
 void Place(QWidget& control, int left, int top, int width, int height, int fontPixels = 0);
 
-// A label that grows to its text, so that no caption is clipped whatever font stands in.
+// A label that grows to its text when first shown, so that no caption is clipped whatever font
+// stands in.
 QLabel* MakeLabel(QWidget& parent, const QString& text, int left, int top, int width = 0,
                   int height = 0, int fontPixels = 0);
 QLineEdit* MakeEdit(QWidget& parent, int left, int top, int width, int height, int fontPixels);

@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# VokTimer's start-up figures beside a bare Qt Widgets program with as many widgets
+# (bare_windows), measured in one run, each a median over RUNS runs:
+#   - launch to the main window shown, under Xvfb (-noreset) and under the offscreen platform;
+#   - peak resident memory (VmHWM) at that moment;
+#   - instructions to the shown main window under callgrind (offscreen);
+#   - CPU used over 60 s of a timed call under Xvfb, as a share of one core.
+# The moment a window is shown comes from libshown_probe.so, preloaded into both programs.
+# Builds nothing: give it a build folder of the default preset (default: build/default).
+# Usage: bench/startup_bench.sh [build-dir]    (RUNS=10, CPU_SECONDS=60 may be set)
+set -euo pipefail
+export LC_ALL=C
+
+source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(realpath "${1:-$source_dir/build/default}")"
+program="$build/app/VokTimer"
+bare="$build/bench/bare_windows"
+probe="$build/bench/libshown_probe.so"
+runs="${RUNS:-10}"
+cpu_seconds="${CPU_SECONDS:-60}"
+for file in "$program" "$bare" "$probe"; do
+  [[ -e "$file" ]] || { echo "missing $file: build the default preset first" >&2; exit 1; }
+done
+for tool in Xvfb xdotool valgrind; do
+  command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
+done
+
+scratch="$(mktemp -d)"
+# Qt warns on every start without one.
+export XDG_RUNTIME_DIR="$scratch/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+display_number=$((100 + $$ % 800))
+while [[ -e /tmp/.X11-unix/X$display_number ]]; do display_number=$((display_number + 1)); done
+Xvfb ":$display_number" -noreset -screen 0 1280x1024x24 >/dev/null 2>&1 &
+xvfb_pid=$!
+running=()
+cleanup() {
+  for pid in "${running[@]}"; do kill "$pid" 2>/dev/null || true; done
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [[ -S /tmp/.X11-unix/X$display_number ]] && break; sleep 0.1; done
+[[ -S /tmp/.X11-unix/X$display_number ]] || { echo "Xvfb did not start" >&2; exit 1; }
+xvfb_display=":$display_number"
+
+# A working folder as the program finds it in use: a log (else a warning box comes first) and
+# the read-me. Every run gets a fresh one with the same contents.
+new_folder() {
+  local dir
+  dir="$(mktemp -d "$scratch/run.XXXXXX")"
+  printf 'Voks  Day    Date         Start     Duration\r\n' >"$dir/voklog.txt"
+  cp "$source_dir/ReadMe.txt" "$dir/ReadMe.txt"
+  echo "$dir"
+}
+
+# Runs a binary with the probe until its first shown window; prints the probe's line.
+# probe_run <platform> <binary>
+probe_run() {
+  local platform="$1" binary="$2" dir display=""
+  dir="$(new_folder)"
+  [[ "$platform" == xcb ]] && display="$xvfb_display"
+  (
+    cd "$dir"
+    export QT_QPA_PLATFORM="$platform" DISPLAY="$display" SHOWN_PROBE_EXIT=1 \
+      LD_PRELOAD="$probe" SHOWN_PROBE_LAUNCH_US="${EPOCHREALTIME/./}"
+    exec timeout 60 "$binary"
+  ) 2>&1 | grep '^shown_probe ' || { echo "no window shown by $binary ($platform)" >&2; exit 1; }
+}
+
+# field <line> <name>: the value of name=value in a probe line.
+field() { sed -n "s/.* $2=\([^ ]*\).*/\1/p" <<<"$1"; }
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+declare -A samples widgets shown
+add_sample() { samples[$1]+="$2"$'\n'; }
+median_of() { printf '%s' "${samples[$1]}" | median; }
+
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at start, $(date -u '+%Y-%m-%d %H:%M UTC')"
+
+# The two programs' widgets by class, once each: the bare program must match the count.
+class_line() {
+  local dir
+  dir="$(new_folder)"
+  (cd "$dir" && QT_QPA_PLATFORM=offscreen SHOWN_PROBE_EXIT=1 SHOWN_PROBE_CLASSES=1 \
+    LD_PRELOAD="$probe" exec timeout 60 "$1") 2>&1 | sed -n 's/^shown_probe_classes //p'
+}
+program_classes="$(class_line "$program")"
+bare_classes="$(class_line "$bare")"
+echo "program's widgets: $program_classes"
+if [[ "$program_classes" == "$bare_classes" ]]; then
+  echo "bare's widgets:    the same"
+else
+  echo "bare's widgets:    $bare_classes (DIFFERENT)"
+fi
+
+# Start-up and memory: the two programs in turn, so that the machine's load falls on both alike.
+for platform in xcb offscreen; do
+  for _ in $(seq "$runs"); do
+    for who in program bare; do
+      binary="$program"
+      [[ "$who" == bare ]] && binary="$bare"
+      line="$(probe_run "$platform" "$binary")"
+      add_sample "ms_${platform}_$who" "$(field "$line" ms)"
+      add_sample "mib_${platform}_$who" "$(awk '{ print $1 / 1024 }' <<<"$(field "$line" hwm_kib)")"
+      widgets["$who"]="$(field "$line" widgets)"
+      shown["$who"]="$(sed -n 's/.* window=//p' <<<"$line") $(field "$line" size)"
+    done
+  done
+done
+
+# Instructions: callgrind is repeatable, so two runs at a time share the two cores well.
+callgrind_run() { # callgrind_run <binary> <folder>: prints the run's instruction count
+  local binary="$1" dir="$2"
+  (
+    cd "$dir"
+    QT_QPA_PLATFORM=offscreen SHOWN_PROBE_EXIT=1 LD_PRELOAD="$probe" \
+      timeout 300 valgrind --tool=callgrind --callgrind-out-file="$dir/callgrind.out" \
+      "$binary" >/dev/null 2>&1 || true
+  )
+  sed -n 's/^summary: //p' "$dir/callgrind.out"
+}
+callgrind_pids=()
+for who in program bare; do
+  binary="$program"
+  [[ "$who" == bare ]] && binary="$bare"
+  for _ in $(seq "$runs"); do
+    dir="$(new_folder)"
+    callgrind_run "$binary" "$dir" >"$dir.ir_$who" &
+    callgrind_pids+=("$!")
+    if ((${#callgrind_pids[@]} == 2)); then
+      wait "${callgrind_pids[@]}"
+      callgrind_pids=()
+    fi
+  done
+done
+((${#callgrind_pids[@]} == 0)) || wait "${callgrind_pids[@]}"
+for who in program bare; do
+  for file in "$scratch"/run*.ir_$who; do
+    [[ -s "$file" ]] || { echo "a callgrind run of $who gave no summary" >&2; exit 1; }
+    add_sample "ir_$who" "$(awk '{ print $1 / 1e6 }' "$file")"
+  done
+done
+
+# CPU over a timed call: every instance at once under the one server, each in its own folder;
+# the program is started with its start-timing option, the bare window as it is.
+cpu_ns() { # the time a process has run on a processor, user and system, in nanoseconds
+  if [[ -r "/proc/$1/schedstat" ]]; then
+    cut -d' ' -f1 "/proc/$1/schedstat"
+  else
+    sed 's/.*) //' "/proc/$1/stat" |
+      awk -v tick="$(getconf CLK_TCK)" '{ printf "%.0f\n", ($12 + $13) * 1e9 / tick }'
+  fi
+}
+declare -A pid_of
+for who in program bare; do
+  for i in $(seq "$runs"); do
+    dir="$(new_folder)"
+    if [[ "$who" == program ]]; then
+      (cd "$dir" && QT_QPA_PLATFORM=xcb DISPLAY="$xvfb_display" exec "$program" start) &
+    else
+      (cd "$dir" && QT_QPA_PLATFORM=xcb DISPLAY="$xvfb_display" exec "$bare") &
+    fi
+    pid_of["$who$i"]=$!
+    running+=("$!")
+  done
+done
+for key in "${!pid_of[@]}"; do
+  DISPLAY="$xvfb_display" timeout 60 xdotool search --sync --onlyvisible --pid "${pid_of[$key]}" \
+    >/dev/null || { echo "instance $key showed no window" >&2; exit 1; }
+done
+sleep 2 # the start option is read just after the window is shown
+declare -A cpu_start wall_start
+for key in "${!pid_of[@]}"; do
+  wall_start[$key]="${EPOCHREALTIME/./}"
+  cpu_start[$key]="$(cpu_ns "${pid_of[$key]}")"
+done
+sleep "$cpu_seconds"
+for key in "${!pid_of[@]}"; do
+  cpu_end="$(cpu_ns "${pid_of[$key]}")"
+  wall=$((${EPOCHREALTIME/./} - ${wall_start[$key]}))
+  share="$(awk -v c="$((cpu_end - cpu_start[$key]))" -v w="$wall" 'BEGIN { print 100 * c / (w * 1000) }')"
+  add_sample "cpu_${key%%[0-9]*}" "$share"
+done
+timed_title="$(DISPLAY="$xvfb_display" xdotool getwindowname \
+  "$(DISPLAY="$xvfb_display" xdotool search --onlyvisible --pid "${pid_of[program1]}" | head -n 1)")"
+
+echo "widgets at the first shown window: program ${widgets[program]}, bare ${widgets[bare]};" \
+  "shown: '${shown[program]}' and '${shown[bare]}'"
+echo "timed call's caption after ${cpu_seconds} s: '$timed_title'"
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end; medians of $runs runs each"
+echo
+row() { # row <figure> <key> <unit format> <ratio goal>
+  local program_median bare_median
+  program_median="$(median_of "${2}_program")"
+  bare_median="$(median_of "${2}_bare")"
+  awk -v f="$1" -v p="$program_median" -v b="$bare_median" -v fmt="$3" -v goal="$4" 'BEGIN {
+    ratio = (b > 0) ? p / b : 0
+    result = (ratio <= goal) ? "pass" : "MISS"
+    printf "| %-40s | " fmt " | " fmt " | %6.3f | <= %-7s | %-4s |\n", f, p, b, ratio, goal "x", result
+  }'
+}
+printf '| %-40s | %10s | %10s | %6s | %-10s | %-4s |\n' figure VokTimer bare ratio goal result
+printf '| %-40s | %10s | %10s | %6s | %-10s | %-4s |\n' --- --- --- --- --- ---
+row "start-up to shown, Xvfb (ms)" ms_xcb "%10.1f" 1.15
+row "start-up to shown, offscreen (ms)" ms_offscreen "%10.1f" 1.15
+row "peak resident memory, Xvfb (MiB)" mib_xcb "%10.1f" 1.15
+row "peak resident memory, offscreen (MiB)" mib_offscreen "%10.1f" 1.15
+row "instructions to shown, callgrind (M)" ir "%10.1f" 1.15
+awk -v p="$(median_of cpu_program)" -v b="$(median_of cpu_bare)" 'BEGIN {
+  ratio = (b > 0) ? sprintf("%6.2f", p / b) : "     -"
+  printf "| %-40s | %10.3f | %10.3f | %s | %-10s | %-4s |\n", "CPU over a timed call, Xvfb (% of core)", p, b, ratio, "<= 0.2 %", (p <= 0.2) ? "pass" : "MISS"
+}'

@@ -1,0 +1,65 @@
+#include "ui/FormLayout.h"
+
+#include <QLabel>
+#include <QShowEvent>
+#include <QWidget>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace vok::ui {
+namespace {
+
+struct LabelCase {
+    const char* Text;
+    int Width;
+    int Height;
+    int FontPixels;
+};
+
+// A label keeps its place and grows to its text when its window is shown, never shrinking.
+TEST(FormLayoutTest, LabelGrowsToItsTextWhenShown) {
+    const LabelCase cases[] = {
+        {"Elapsed Time (secs)", 10, 5, 0}, // narrower and lower than its text
+        {"Now", 200, 40, 13},              // larger than its text
+        {"Vok Timer by the VokTimer developers", 215, 24, 19},
+        {"", 46, 13, 13}, // an empty field
+    };
+    for (const LabelCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        QWidget window;
+        QLabel* label =
+            MakeLabel(window, QString::fromLatin1(c.Text), 24, 56, c.Width, c.Height, c.FontPixels);
+        window.show();
+        const QSize fit = label->sizeHint();
+        EXPECT_EQ(label->pos(), QPoint(24, 56));
+        EXPECT_EQ(label->width(), std::max(c.Width, fit.width()));
+        EXPECT_EQ(label->height(), std::max(c.Height, fit.height()));
+    }
+}
+
+// A window whose show handler writes a field, as the main window's start-up does.
+class WritesOnShow : public QWidget {
+public:
+    QLabel* Field = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        Field->setText(QStringLiteral("a text far wider than the field it is written to"));
+    }
+};
+
+// The label is fitted to the text it was made with, before its window's show handler runs;
+// texts written later do not move it, nor do later showings.
+TEST(FormLayoutTest, LabelIsFittedOnceBeforeTheShowHandler) {
+    WritesOnShow window;
+    window.Field = MakeLabel(window, {}, 152, 80, 59, 16, 13);
+    window.show();
+    EXPECT_EQ(window.Field->size(), QSize(59, 16));
+    window.hide();
+    window.show();
+    EXPECT_EQ(window.Field->size(), QSize(59, 16));
+}
+
+} // namespace
+} // namespace vok::ui
