@@ -9,22 +9,7 @@ prefix="$(realpath "$1")"
 id=io.github.voktimer.VokTimer
 desktop_entry="$prefix/share/applications/$id.desktop"
 
-work="$(mktemp -d)"
-display_number=$((100 + $$ % 800))
-while [[ -e /tmp/.X11-unix/X$display_number ]]; do display_number=$((display_number + 1)); done
-Xvfb ":$display_number" -noreset -screen 0 1024x768x24 >/dev/null 2>&1 &
-xvfb_pid=$!
-pid=""
-cleanup() {
-  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [[ -S /tmp/.X11-unix/X$display_number ]] && break; sleep 0.1; done
-export DISPLAY=":$display_number"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/x_session.sh"
 entry_value() { sed -n "s/^$1=//p" "$desktop_entry"; }
 
 exec_line="$(entry_value Exec)"
@@ -36,28 +21,25 @@ chmod 700 "$work/runtime"
 cd "$home"
 env -i PATH="$prefix/bin:/usr/bin:/bin" HOME="$home" XDG_RUNTIME_DIR="$work/runtime" \
   XDG_DATA_DIRS="$prefix/share:/usr/share" DISPLAY="$DISPLAY" "${command[@]}" >"$work/output" 2>&1 &
-pid=$!
+app_pid=$!
 
 # The launcher replaces itself with the program, so the process keeps its id.
 program="$prefix/libexec/voktimer/VokTimer"
 for _ in $(seq 200); do
-  [[ "$(readlink "/proc/$pid/exe" || true)" == "$program" ]] && break
+  [[ "$(readlink "/proc/$app_pid/exe" || true)" == "$program" ]] && break
   sleep 0.1
 done
-[[ "$(readlink "/proc/$pid/exe" || true)" == "$program" ]] ||
+[[ "$(readlink "/proc/$app_pid/exe" || true)" == "$program" ]] ||
   fail "'$exec_line' did not start $program: $(cat "$work/output")"
 data_dir="$home/.local/share/voktimer"
-[[ "$(readlink "/proc/$pid/cwd")" == "$data_dir" ]] || fail "runs in $(readlink "/proc/$pid/cwd")"
+[[ "$(readlink "/proc/$app_pid/cwd")" == "$data_dir" ]] || fail "runs in $(readlink "/proc/$app_pid/cwd")"
 cmp "$prefix/share/voktimer/ReadMe.txt" "$data_dir/ReadMe.txt" || fail "ReadMe.txt not seeded"
 
 # A first start in a new folder warns that there is no log yet, then makes it.
-box="$(timeout 20 xdotool search --sync --onlyvisible --name '^Warning$' | tail -n 1)" ||
-  fail "no warning about the new log: $(cat "$work/output")"
-xdotool windowfocus --sync "$box" key Return
+answer "Warning"
 timeout 20 bash -c "until [[ -s '$data_dir/voklog.txt' ]]; do sleep 0.1; done" || fail "no voklog.txt"
 
-main_window="$(timeout 20 xdotool search --sync --onlyvisible --name '^Vok Timer$' | tail -n 1)" ||
-  fail "no main window"
+main_window="$(window_named "Vok Timer")" || fail "no main window"
 [[ "$(xprop -id "$main_window" WM_CLASS)" == *"\"$(entry_value StartupWMClass)\"" ]] ||
   fail "window class $(xprop -id "$main_window" WM_CLASS) is not the desktop entry's StartupWMClass"
 # Read whole: grep -q would stop reading the long property and fail xprop with SIGPIPE.
