@@ -16,8 +16,7 @@ std::string_view Characters(std::string_view text, std::size_t first, std::size_
 }
 
 // Whether the characters read as an integer from low to high.
-bool IntegerWithin(std::string_view text, std::size_t first, std::int32_t low,
-                   std::int32_t high) {
+bool IntegerWithin(std::string_view text, std::size_t first, std::int32_t low, std::int32_t high) {
     const auto value = ReferenceInteger(Characters(text, first, 2));
     return value && *value >= low && *value <= high;
 }
