@@ -1,8 +1,8 @@
 // The log's lines and tally over arbitrary bytes. The same bytes are tallied from a file, line
 // by line through LogTally, and by a plain reference here; their lines are also split in
 // arbitrary chunks. Every way must give the same lines, units left, hush and error. Each text
-// is tried once as it is and once behind neutral lines that put a file-chunk boundary inside
-// it.
+// is tried once as it is and once behind neutral lines, so that the boundaries the file tally
+// looks at its bytes by fall inside the text.
 
 #include "FuzzTarget.h"
 #include "ReferenceInteger.h"
@@ -190,6 +190,21 @@ std::string NeutralLines(std::size_t size) {
     return lines;
 }
 
+// Where a text behind neutral lines starts: mostly at the end of the first 512-byte block the
+// tally scans a file chunk in for "sh", sometimes at the end of the last such block of a 64 KiB
+// chunk, or at the end of the chunk. The 64 KiB in front make a run slow, hence "sometimes".
+std::size_t BoundaryBehindNeutralLines(std::minstd_rand& random) {
+    constexpr std::size_t Block = 512;
+    switch (random() % 8) {
+    case 0:
+        return LogChunkSize;
+    case 1:
+        return LogChunkSize - Block;
+    default:
+        return Block;
+    }
+}
+
 Outcome CheckAllWaysAgree(std::string_view text, std::minstd_rand& random) {
     const Lines lines = ReferenceLines(text);
     Require(SplitInChunks(text, random) == lines, "the splitter finds the lines in any chunks");
@@ -211,11 +226,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = TextOf(data, size);
     std::minstd_rand random(static_cast<std::uint32_t>(std::hash<std::string_view>()(text)));
     const Outcome alone = CheckAllWaysAgree(text, random);
-    // A chunk boundary somewhere inside the text, or right before or after it. The 64 KiB in
-    // front make a run slow, so only one input in eight is tried so.
+    // The same text behind neutral lines, with a boundary inside it or at either end.
+    const std::size_t boundary = BoundaryBehindNeutralLines(random);
     const std::size_t into = std::uniform_int_distribution<std::size_t>(0, size)(random);
-    if (random() % 8 == 0 && into + 2 <= LogChunkSize) {
-        const std::string behind = NeutralLines(LogChunkSize - into) + std::string(text);
+    if (into + 2 <= boundary) {
+        const std::string behind = NeutralLines(boundary - into) + std::string(text);
         Require(CheckAllWaysAgree(behind, random) == alone, "neutral lines before change nothing");
     }
     return 0;
