@@ -6,9 +6,10 @@ set -euo pipefail
 # dpkg-dev: dpkg-shlibdeps, which works out the Debian package's library dependencies.
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core dpkg-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  # desktop-file-utils and appstream validate the installed desktop entry and AppStream file.
+  # desktop-file-utils and appstream validate the installed desktop entry and AppStream file;
+  # clang and its runtime build the fuzzers.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xdotool x11-utils
-    desktop-file-utils appstream)
+    desktop-file-utils appstream clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

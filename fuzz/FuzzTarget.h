@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+// What the fuzz targets share: their input as text, and a broken invariant stopping the run so
+// that libFuzzer keeps the input that broke it.
+namespace vok::fuzz {
+
+inline std::string_view TextOf(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+// A message as an error's what() gives it back: a C string, so it ends at its first NUL byte.
+inline std::string_view AsWhatGivesIt(std::string_view message) {
+    return message.substr(0, message.find('\0'));
+}
+
+inline void Require(bool holds, const char* invariant) {
+    if (!holds) {
+        std::fprintf(stderr, "Broken invariant: %s\n", invariant);
+        std::abort();
+    }
+}
+
+} // namespace vok::fuzz
