@@ -3,13 +3,20 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vok {
 
-// Base of every error the program raises itself. what() is the text the error report shows.
+// Base of every error the program raises itself. Message() is the text the error report shows:
+// whole, where what() ends at a NUL byte that a word read from a file may hold.
 class VokError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit VokError(std::string message)
+        : std::runtime_error(message), message_(std::move(message)) {}
+    const std::string& Message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // A text that does not read as the value asked for ("'x' is not a valid integer value").

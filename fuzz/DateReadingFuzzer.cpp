@@ -35,8 +35,7 @@ void RequireRaisingFormAgrees(std::string_view text, const CivilDate& today,
     } catch (const ConversionError& error) {
         Require(!date.has_value(), "ReadDate raises only when TryReadDate fails");
         const std::string expected = "'" + std::string(text) + "' is not a valid date";
-        Require(error.what() == AsWhatGivesIt(expected),
-                "the conversion error names the whole text");
+        Require(error.Message() == expected, "the conversion error names the whole text");
     }
 }
 

@@ -14,11 +14,6 @@ inline std::string_view TextOf(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
-// A message as an error's what() gives it back: a C string, so it ends at its first NUL byte.
-inline std::string_view AsWhatGivesIt(std::string_view message) {
-    return message.substr(0, message.find('\0'));
-}
-
 inline void Require(bool holds, const char* invariant) {
     if (!holds) {
         std::fprintf(stderr, "Broken invariant: %s\n", invariant);

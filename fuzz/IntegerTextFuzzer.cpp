@@ -19,8 +19,7 @@ void RequireRaisingFormAgrees(std::string_view text, const std::optional<std::in
     } catch (const ConversionError& error) {
         Require(!value.has_value(), "IntegerText raises only when TryIntegerText fails");
         const std::string expected = "'" + std::string(text) + "' is not a valid integer value";
-        Require(error.what() == AsWhatGivesIt(expected),
-                "the conversion error names the whole text");
+        Require(error.Message() == expected, "the conversion error names the whole text");
     }
 }
 

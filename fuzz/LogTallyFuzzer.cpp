@@ -32,11 +32,11 @@ struct Outcome {
 };
 
 std::string ErrorOf(const ConversionError& error) {
-    return std::string("conversion: ") + error.what();
+    return std::string("conversion: ") + error.Message();
 }
 
 std::string ErrorOf(const ArithmeticError& error) {
-    return std::string("arithmetic: ") + error.what();
+    return std::string("arithmetic: ") + error.Message();
 }
 
 // The lines read plainly: byte 26 ends the text, a CR ends a line and an LF right after it is
@@ -68,13 +68,9 @@ bool ReferenceAsksForHush(std::string_view line) {
     return lower.find("hush") != std::string::npos;
 }
 
-// The tally as a sum in 64 bits that must stay within 32 bits after every step.
+// The tally as a sum in 64 bits; only the units left must fit in 32 bits.
 Outcome ReferenceTally(const Lines& lines) {
     Outcome outcome;
-    const auto overflowed = [&outcome] {
-        outcome.Error = ErrorOf(ArithmeticError());
-        return outcome;
-    };
     std::int64_t sum = 0;
     for (const std::string& line : lines) {
         outcome.Hushed = outcome.Hushed || ReferenceAsksForHush(line);
@@ -86,17 +82,15 @@ Outcome ReferenceTally(const Lines& lines) {
         const auto units = ReferenceInteger(word);
         if (!units) {
             const std::string message = "'" + word + "' is not a valid integer value";
-            outcome.Error = "conversion: " + std::string(AsWhatGivesIt(message));
+            outcome.Error = "conversion: " + message;
             return outcome;
         }
         sum += *units;
-        if (sum < INT32_MIN || sum > INT32_MAX) {
-            return overflowed();
-        }
     }
     const std::int64_t left = VokAllowance - sum;
     if (left < INT32_MIN || left > INT32_MAX) {
-        return overflowed();
+        outcome.Error = ErrorOf(ArithmeticError());
+        return outcome;
     }
     outcome.VoksLeft = static_cast<std::int32_t>(left);
     return outcome;

@@ -18,8 +18,7 @@ void RequireRaisingFormAgrees(std::string_view text, const LocaleSettings& local
     } catch (const ConversionError& error) {
         Require(!ms.has_value(), "ReadTime raises only when TryReadTime fails");
         const std::string expected = "'" + std::string(text) + "' is not a valid time";
-        Require(error.what() == AsWhatGivesIt(expected),
-                "the conversion error names the whole text");
+        Require(error.Message() == expected, "the conversion error names the whole text");
     }
 }
 

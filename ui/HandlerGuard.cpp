@@ -9,7 +9,7 @@ namespace vok::ui {
 
 namespace {
 
-void Report(Platform& platform, const char* message) noexcept {
+void Report(Platform& platform, std::string_view message) noexcept {
     try {
         platform.ReportError(platform.ApplicationTitle(), FromBytes(ErrorReportText(message)));
     } catch (...) {
@@ -22,6 +22,8 @@ void Report(Platform& platform, const char* message) noexcept {
 void Guarded(Platform& platform, const std::function<void()>& handler) noexcept {
     try {
         handler();
+    } catch (const VokError& error) {
+        Report(platform, error.Message());
     } catch (const std::exception& error) {
         Report(platform, error.what());
     } catch (...) {

@@ -75,7 +75,7 @@ template <class Error, class F> std::string ErrorText(F&& f) {
     try {
         f();
     } catch (const Error& error) {
-        return error.what();
+        return error.Message();
     }
     ADD_FAILURE() << "no error was raised";
     return {};
