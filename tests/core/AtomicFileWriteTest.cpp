@@ -4,10 +4,8 @@
 #include "core/Errors.h"
 
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace vok {
 namespace {
@@ -19,29 +17,6 @@ using test::WriteBytes;
 using Names = std::vector<std::string>;
 
 using AtomicFileWriteTest = test::TempFolderTest;
-
-// Files may grow to no more than limit bytes while it lives: the way to make a write to an
-// ordinary file fail when running as root. The signal is ignored so that write reports EFBIG.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lower = saved_;
-        lower.rlim_cur = limit;
-        ::setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 TEST_F(AtomicFileWriteTest, ReplacesTheBytesExactly) {
     const std::string file = folder_ / "file";
@@ -106,7 +81,7 @@ TEST_F(AtomicFileWriteTest, FailedWriteLeavesTheOldContentsWhole) {
     fs::create_symlink("file", folder_ / "link");
     for (const char* name : {"file", "link"}) {
         {
-            const FileSizeLimit limit(old.size() + 2);
+            const test::FileSizeLimit limit(old.size() + 2);
             EXPECT_EQ(ErrorText<FileError>(
                           [&] { ReplaceFileContents(folder_ / name, std::string(4096, 'x')); }),
                       "I/O error " + std::to_string(EFBIG))

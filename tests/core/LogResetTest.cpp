@@ -17,8 +17,8 @@ using test::ErrorText;
 using test::ReadBytes;
 using test::WriteBytes;
 
-const std::string Header(DefaultLogHeader);
-const std::string HeaderLine = Header + "\r\n";
+using test::Header;
+using test::HeaderLine;
 const std::string UsedLog = HeaderLine + "100 a\r\n30 b\r\n"; // 130 used, 470 left
 
 class LogResetTest : public test::TempFolderTest {

@@ -15,8 +15,8 @@ using test::ErrorText;
 using test::ReadBytes;
 using test::WriteBytes;
 
-const std::string Header(DefaultLogHeader);
-const std::string HeaderLine = Header + "\r\n";
+using test::Header;
+using test::HeaderLine;
 
 TEST(LogTallyTest, FirstWordEndsAtTheFirstSpace) {
     EXPECT_EQ(FirstWord("25 x y"), "25");

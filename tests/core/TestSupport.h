@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LogEntry.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -14,6 +16,9 @@
 #include <vector>
 
 namespace vok::test {
+
+const std::string Header(DefaultLogHeader);
+const std::string HeaderLine = Header + "\r\n";
 
 // The names in a folder, sorted, to show that nothing was left behind.
 inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
