@@ -1,0 +1,13 @@
+#include "core/MonotonicClock.h"
+
+#include <ctime>
+
+namespace vok {
+
+std::int64_t MonotonicNowMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
+}
+
+} // namespace vok

@@ -1,0 +1,46 @@
+#include "core/CallFigures.h"
+
+#include "core/Errors.h"
+
+#include <gtest/gtest.h>
+
+namespace vok {
+namespace {
+
+struct UseCase {
+    bool Evening;
+    std::int64_t ElapsedMs;
+    const char* Elapsed;
+    std::int32_t VoksUsed;
+    std::int64_t NextVokInMs;
+};
+
+TEST(CallFiguresTest, UseOfCallCountsEveryStartedMinuteAndTheWaitForTheNext) {
+    const UseCase cases[] = {
+        {false, 0, "00:00:00", 0, 1000},           // nothing charged until a full second
+        {false, 999, "00:00:00", 0, 1},            //
+        {false, 1000, "00:00:01", 2, 60'000},      // daytime: two a minute
+        {true, 4500, "00:00:04", 1, 56'500},       //
+        {true, 60'999, "00:01:00", 1, 1},          // the second minute is charged at 61 s
+        {true, 61'000, "00:01:01", 2, 60'000},     //
+        {false, 3'600'000, "01:00:00", 120, 1000}, //
+    };
+    for (const UseCase& c : cases) {
+        SCOPED_TRACE(c.ElapsedMs);
+        const CallUse use = UseOfCall(c.Evening, c.ElapsedMs);
+        EXPECT_EQ(use.Elapsed, c.Elapsed);
+        EXPECT_EQ(use.VoksUsed, c.VoksUsed);
+        EXPECT_EQ(use.NextVokInMs, c.NextVokInMs);
+    }
+}
+
+TEST(CallFiguresTest, LeftAfterCallGivesTheUnitsAndTheirHoursAndMinutes) {
+    const VoksLeftNow left = LeftAfterCall(562, 2);
+    EXPECT_EQ(left.Voks, 560);
+    EXPECT_EQ(left.HoursMinutes, "9:20");
+    EXPECT_EQ(LeftAfterCall(4, 9).HoursMinutes, "0:-5");
+    EXPECT_THROW(LeftAfterCall(INT32_MIN, 1), ArithmeticError);
+}
+
+} // namespace
+} // namespace vok
