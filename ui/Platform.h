@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ public:
     virtual void ShowModal(QDialog& dialog) = 0;
     // Ends the event loop at once, asking no window whether it may close.
     virtual void Terminate() = 0;
+
+    // What to run when the system asks the program to end (a logout, a closed terminal, kill).
+    // The handler runs from the event loop, a message box's included; then the process ends at
+    // once, running nothing further, so that code waiting on an open box never takes the box's
+    // closing for an answer.
+    virtual void WhenAskedToEnd(std::function<void()> handler) = 0;
 
     // The title the program shows on the task bar; also the error report's caption.
     const QString& ApplicationTitle() const { return applicationTitle_; }

@@ -1,11 +1,19 @@
 #include "ui/QtPlatform.h"
 
+#include "core/MonotonicClock.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QWidget>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 namespace vok::ui {
@@ -59,10 +67,46 @@ std::vector<ButtonChoice> ChoicesOf(DialogButtons buttons) {
     return {{QStringLiteral("OK"), QMessageBox::AcceptRole, DialogAnswer::Ok}};
 }
 
+constexpr std::array EndSignals{SIGTERM, SIGHUP, SIGINT};
+
+// The self-pipe: the signal handler may do next to nothing, so it only writes the signal's
+// number here and the event loop does the rest.
+int endSocketIn = -1;
+int endSocketOut = -1;
+volatile std::sig_atomic_t endSignal = 0;
+
+extern "C" void NoteEndSignal(int number) {
+    const int savedErrno = errno;
+    endSignal = number;
+    const char byte = 1;
+    // A full socket already holds a note; nothing more is needed.
+    [[maybe_unused]] const ssize_t written = ::write(endSocketIn, &byte, 1);
+    errno = savedErrno;
+}
+
+void SetDisposition(int number, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(number, &action, nullptr);
+}
+
 } // namespace
 
-QtPlatform::QtPlatform() {
-    monotonic_.start();
+QtPlatform::QtPlatform() = default;
+
+QtPlatform::~QtPlatform() {
+    if (!endNotifier_) {
+        return;
+    }
+    for (const int number : EndSignals) {
+        SetDisposition(number, SIG_DFL);
+    }
+    endNotifier_.reset();
+    ::close(endSocketIn);
+    ::close(endSocketOut);
+    endSocketIn = endSocketOut = -1;
 }
 
 DateTime QtPlatform::LocalNow() {
@@ -73,7 +117,9 @@ DateTime QtPlatform::LocalNow() {
 }
 
 std::int64_t QtPlatform::MonotonicMs() {
-    return monotonic_.elapsed();
+    // The system's clock, not the program's own, so another program can time a live call
+    // from the start its record keeps.
+    return MonotonicNowMs();
 }
 
 DialogAnswer QtPlatform::MessageDlg(const QString& text, DialogKind kind, DialogButtons buttons) {
@@ -132,6 +178,51 @@ void QtPlatform::ShowModal(QDialog& dialog) {
 
 void QtPlatform::Terminate() {
     QCoreApplication::exit(0);
+}
+
+void QtPlatform::WhenAskedToEnd(std::function<void()> handler) {
+    endHandler_ = std::move(handler);
+    TakeEndSignals();
+}
+
+void QtPlatform::TakeEndSignals() {
+    if (endNotifier_) {
+        return;
+    }
+    std::array<int, 2> ends{};
+    // Without the socket the signals keep their default: they still end the program.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, ends.data()) != 0) {
+        return;
+    }
+    endSocketOut = ends[0];
+    endSocketIn = ends[1];
+    endNotifier_ = std::make_unique<QSocketNotifier>(endSocketOut, QSocketNotifier::Read);
+    QObject::connect(endNotifier_.get(), &QSocketNotifier::activated, endNotifier_.get(),
+                     [this] { OnEndSignal(); });
+    for (const int number : EndSignals) {
+        SetDisposition(number, NoteEndSignal);
+    }
+}
+
+void QtPlatform::OnEndSignal() {
+    char bytes[16];
+    while (::read(endSocketOut, bytes, sizeof bytes) > 0) {
+    }
+    if (endHandler_) {
+        endHandler_();
+    }
+    LeaveNow();
+}
+
+void QtPlatform::LeaveNow() {
+    const int number = endSignal != 0 ? static_cast<int>(endSignal) : SIGTERM;
+    SetDisposition(number, SIG_DFL);
+    sigset_t only{};
+    sigemptyset(&only);
+    sigaddset(&only, number);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(number);
+    ::_exit(128 + number);
 }
 
 } // namespace vok::ui

@@ -2,7 +2,9 @@
 
 #include "ui/Platform.h"
 
-#include <QElapsedTimer>
+#include <memory>
+
+class QSocketNotifier;
 
 namespace vok::ui {
 
@@ -10,6 +12,9 @@ namespace vok::ui {
 class QtPlatform : public Platform {
 public:
     QtPlatform();
+    ~QtPlatform() override;
+    QtPlatform(const QtPlatform&) = delete;
+    QtPlatform& operator=(const QtPlatform&) = delete;
 
     DateTime LocalNow() override;
     std::int64_t MonotonicMs() override;
@@ -20,9 +25,18 @@ public:
     std::vector<std::string> Arguments() override;
     void ShowModal(QDialog& dialog) override;
     void Terminate() override;
+    // Catches SIGTERM, SIGHUP and SIGINT from the first call on; the handler runs in the event
+    // loop, never in the signal's own context.
+    void WhenAskedToEnd(std::function<void()> handler) override;
 
 private:
-    QElapsedTimer monotonic_;
+    void TakeEndSignals();
+    void OnEndSignal();
+    // Ends the process by the signal that asked (SIGTERM when none did), as if never caught.
+    [[noreturn]] static void LeaveNow();
+
+    std::function<void()> endHandler_;
+    std::unique_ptr<QSocketNotifier> endNotifier_;
 };
 
 } // namespace vok::ui

@@ -1,8 +1,11 @@
 #include "ui/Unit1.h"
 
 #include "core/Allowance.h"
+#include "core/CallFigures.h"
+#include "core/CallLock.h"
+#include "core/CallRecord.h"
 #include "core/ChargeRules.h"
-#include "core/CheckedArithmetic.h"
+#include "core/Errors.h"
 #include "core/HoursMinutes.h"
 #include "core/IntegerText.h"
 #include "core/LogFile.h"
@@ -39,9 +42,10 @@ QString Decimal(std::int32_t value) {
 
 } // namespace
 
-TForm1::TForm1(Platform& platform) : platform_(platform) {
+TForm1::TForm1(Platform& platform) : platform_(platform), kept_(platform) {
     BuildControls();
     ConnectHandlers();
+    platform_.WhenAskedToEnd([this] { AskedToEnd(); });
 }
 
 TForm1::~TForm1() = default;
@@ -200,11 +204,14 @@ void TForm1::TallyLog() {
     Label10->setText(FromBytes(HoursMinutesText(*left)));
 }
 
-bool TForm1::ConfirmAndAppendEntry(const QString& entry) {
+QString TForm1::ConfirmEntryText(const QString& entry) const {
     const QString& lineBreak = Shared.LineBreak;
-    const QString text = QStringLiteral("Write this entry to log file?") + lineBreak + lineBreak +
-                         FromBytes(Shared.LogHeader) + lineBreak + entry;
-    if (platform_.MessageDlg(text, DialogKind::Confirm, DialogButtons::YesNo) !=
+    return QStringLiteral("Write this entry to log file?") + lineBreak + lineBreak +
+           FromBytes(Shared.LogHeader) + lineBreak + entry;
+}
+
+bool TForm1::ConfirmAndAppendEntry(const QString& entry) {
+    if (platform_.MessageDlg(ConfirmEntryText(entry), DialogKind::Confirm, DialogButtons::YesNo) !=
         DialogAnswer::Yes) {
         return false;
     }
@@ -235,10 +242,23 @@ void TForm1::StartClick() {
     VoksUsed->setText(QStringLiteral("0"));
     Shared.EveningRate = BandOfTimedCall(ToBytes(Shared.StartDay), platform_.LocalNow().MsOfDay());
     VokFactor->setText(Shared.EveningRate ? QStringLiteral("Evening") : QStringLiteral("Daytime"));
+    // Kept before the first tick, so that a tick's failure cannot leave the call unkept.
+    KeepStartedCall();
     UpdateTick();
     if (Argument(3) == QStringLiteral("x")) {
         platform_.MinimiseApplication();
     }
+}
+
+void TForm1::KeepStartedCall() {
+    CallRecord record;
+    record.Start = Shared.StartDateTime;
+    record.Day = ToBytes(DayNow->text());
+    record.Date = ToBytes(DateNow->text());
+    record.StartTime = ToBytes(StartDisp->text());
+    record.Evening = Shared.EveningRate;
+    record.MonotonicStartMs = Shared.StartMonotonicMs;
+    kept_.Begin(record);
 }
 
 void TForm1::UpdateTick() {
@@ -248,17 +268,19 @@ void TForm1::UpdateTick() {
 void TForm1::UpdateTickAt(const ClockReading& now) {
     TimeNow->setText(FromBytes(FormatDateTime("hh:nn:ss", now.Local)));
     const std::int64_t elapsedMs = now.MonotonicMs - Shared.StartMonotonicMs;
-    Elapsed->setText(FromBytes(ElapsedText(elapsedMs)));
-    Shared.MinutesUsed = MinutesOfElapsed(elapsedMs);
-    VoksUsed->setText(Decimal(UnitsFor(Shared.MinutesUsed, Shared.EveningRate)));
-    const std::int32_t left = CheckedSub(IntegerText(ToBytes(VoksLeftDisp->text())),
-                                         IntegerText(ToBytes(VoksUsed->text())));
-    VoksLeftAfter->setText(Decimal(left));
-    Label11->setText(FromBytes(HoursMinutesText(left)));
+    const CallUse use = UseOfCall(Shared.EveningRate, elapsedMs);
+    Elapsed->setText(FromBytes(use.Elapsed));
+    Shared.MinutesUsed = use.Minutes;
+    VoksUsed->setText(Decimal(use.VoksUsed));
+    kept_.AtUnits(use.VoksUsed, elapsedMs);
+    const VoksLeftNow left = LeftAfterCall(IntegerText(ToBytes(VoksLeftDisp->text())),
+                                           IntegerText(ToBytes(VoksUsed->text())));
+    VoksLeftAfter->setText(Decimal(left.Voks));
+    Label11->setText(FromBytes(left.HoursMinutes));
     const QString title = QStringLiteral(" ") + Label11->text() + WindowTitleSuffix;
     setWindowTitle(title);
     platform_.SetApplicationTitle(title);
-    if (left < LowVoksThreshold) {
+    if (left.Voks < LowVoksThreshold) {
         Hush->setVisible(!Shared.Hushed);
         if (!Shared.Hushed) {
             platform_.Beep();
@@ -280,6 +302,9 @@ void TForm1::StopButtonClick() {
     } else if (!stopped_) {
         stopped_ = StoppedCall{ReadClocks(), std::nullopt, false};
     }
+    // The record holds the stopped reading, so a call ended while its entry is offered is
+    // offered again with the same figures.
+    kept_.Refresh(stopped_->At.MonotonicMs - Shared.StartMonotonicMs);
     // Each stage is kept once done, so a Stop repeated after a failure offers the same call.
     if (!stopped_->Entry) {
         UpdateTickAt(stopped_->At);
@@ -289,6 +314,8 @@ void TForm1::StopButtonClick() {
         ConfirmAndAppendEntry(*stopped_->Entry);
         stopped_->Answered = true;
     }
+    // A failed append above keeps the record, so the call can still be logged.
+    kept_.End();
     TallyLog();
     stopped_.reset();
     UpdateButtons();
@@ -376,7 +403,60 @@ QString TForm1::Argument(std::size_t number) const {
 void TForm1::Timer2Timer() {
     Timer2->stop();
     if (!Shared.StartupDone) {
+        // A record that cannot be read is reported and the program starts all the same.
+        Guarded(platform_, [this] { OfferUnfinishedCall(); });
         RunStartupOptions();
+    }
+}
+
+void TForm1::OfferUnfinishedCall() {
+    const std::string recordPath{CallRecordFileName};
+    if (!NameExists(recordPath)) {
+        return;
+    }
+    // Held through the offer, so that a second program started meanwhile cannot offer the
+    // same call; held by another program, the call is live and is left alone.
+    CallLock lock;
+    try {
+        if (!lock.TryAcquire(std::string(CallLockFileName))) {
+            return;
+        }
+    } catch (const FileError& error) {
+        throw VokError("The unfinished call in '" + recordPath + "' cannot be offered (" +
+                       error.Message() + ")");
+    }
+    const auto done = qScopeGuard([&lock] { lock.Release(); });
+    const std::optional<CallRecord> record = ReadCallRecord(recordPath);
+    if (!record) {
+        return;
+    }
+    const CallUse use = UseOfCall(record->Evening, record->ElapsedMs);
+    const QString entry = FromBytes(TimedEntry(std::to_string(use.VoksUsed), record->Day,
+                                               record->Date, record->StartTime, use.Elapsed));
+    const QString& lineBreak = Shared.LineBreak;
+    const QString text = QStringLiteral("A call was being timed when Vok Timer last ended.") +
+                         lineBreak + lineBreak + ConfirmEntryText(entry);
+    const bool logged =
+        platform_.MessageDlg(text, DialogKind::Confirm, DialogButtons::YesNo) == DialogAnswer::Yes;
+    if (logged) {
+        AppendLogLine(Shared.LogFileName, ToBytes(entry));
+    }
+    RemoveCallRecord(recordPath);
+    if (logged) {
+        TallyLog();
+    }
+}
+
+void TForm1::AskedToEnd() {
+    // An entry already answered needs no record; a call not timed has none.
+    if (stopped_ && stopped_->Answered) {
+        return;
+    }
+    const std::int64_t atMs = stopped_ ? stopped_->At.MonotonicMs : platform_.MonotonicMs();
+    try {
+        kept_.Refresh(atMs - Shared.StartMonotonicMs, false);
+    } catch (...) {
+        // The program ends as asked whatever happens here.
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DateTime.h"
 #include "core/LogEntry.h"
+#include "ui/KeptCall.h"
 #include "ui/Platform.h"
 
 #include <QMainWindow>
@@ -66,6 +67,8 @@ public:
     void HelpClick();
     void Timer1Timer();
     void Timer2Timer();
+    // The system asks the program to end: a call being timed is kept on disk first.
+    void AskedToEnd();
     // Whether the window may close; says why not while a call is timed.
     bool FormCloseQuery();
 
@@ -77,6 +80,8 @@ public:
     void UpdateTick();
     // Offers the entry for the log and appends it on Yes; true when it was written.
     bool ConfirmAndAppendEntry(const QString& entry);
+    // Offers a call whose record a program that ended mid-call left behind.
+    void OfferUnfinishedCall();
     void RunStartupOptions();
 
     // Fields.
@@ -138,6 +143,8 @@ private:
     ClockReading ReadClocks() const;
     void UpdateTickAt(const ClockReading& now);
     QString TimedEntryFromDisplay() const;
+    QString ConfirmEntryText(const QString& entry) const;
+    void KeepStartedCall();
     QString NowAs(const char* pattern) const;
     QString Argument(std::size_t number) const;
     void ShowCannotExit();
@@ -149,6 +156,7 @@ private:
     bool initialised_ = false;
     bool tickInProgress_ = false;
     std::optional<StoppedCall> stopped_;
+    KeptCall kept_;
 };
 
 } // namespace vok::ui

@@ -221,7 +221,14 @@ protected:
             EXPECT_EQ(shown, caption);
         }
         EXPECT_EQ(Form1().VoksLeftDisp->text(), QString(row.UnitsLeft));
-        EXPECT_EQ(DiskNow(), Expected(row.Disk));
+        Disk expected = Expected(row.Disk);
+        if (row.Op == Operation::Stop) {
+            // The entry is not logged: the call's record and lock stay for a repeated Stop.
+            expected["voklog.call"] = "file: VokTimer call 1\t2026-12-15T10:40:00\tTue\t15/12/26\t"
+                                      "10:40:00\tDaytime\t1000000\t65000\r\n";
+            expected["voklog.call.lock"] = "file: ";
+        }
+        EXPECT_EQ(DiskNow(), expected);
         EXPECT_TRUE(fs::is_character_file("/dev/full"));
     }
 

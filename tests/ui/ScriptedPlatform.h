@@ -28,6 +28,8 @@ public:
     int Beeps = 0;
     int Minimised = 0;
     int Terminated = 0;
+    // Times the program left at once, as a signal asked; a real program would be gone.
+    int Left = 0;
     std::vector<std::string> Args;
     // Runs while a window is shown modally: the test acts the user, then the window closes.
     std::function<void(QDialog&)> WhileModal;
@@ -76,6 +78,15 @@ public:
         dialog.hide();
     }
     void Terminate() override { ++Terminated; }
+    void WhenAskedToEnd(std::function<void()> handler) override { askedToEnd_ = std::move(handler); }
+
+    // Delivers SIGTERM, SIGHUP or SIGINT as the event loop would: the handler, then leaving.
+    void AskToEnd() {
+        if (askedToEnd_) {
+            askedToEnd_();
+        }
+        ++Left;
+    }
 
     QStringList MessageTexts() const {
         QStringList texts;
@@ -84,6 +95,9 @@ public:
         }
         return texts;
     }
+
+private:
+    std::function<void()> askedToEnd_;
 };
 
 } // namespace vok::ui::testing

@@ -1,0 +1,293 @@
+#include "core/CallLock.h"
+#include "core/CallRecord.h"
+#include "tests/ui/FormsFixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <filesystem>
+
+namespace vok::ui::testing {
+namespace {
+
+const std::string RecordName{CallRecordFileName};
+const std::string LockName{CallLockFileName};
+const QString Unfinished = "A call was being timed when Vok Timer last ended.\r\n\r\n";
+const QString NotKept = ": this call is timed but not kept on disk.";
+
+QString ConfirmText(const QString& entry) {
+    return "Write this entry to log file?\r\n\r\n" + QString::fromStdString(Header) + "\r\n" +
+           entry;
+}
+
+// The record a call started at the fixture's clock (Tuesday 15 December 2026, 10:40) keeps.
+CallRecord StartedAtTen40(std::int64_t elapsedMs) {
+    return {DateTime::FromParts({2026, 12, 15}, (10 * 60 + 40) * MsPerMinute),
+            "Tue",
+            "15/12/26",
+            "10:40:00",
+            false,
+            1'000'000,
+            elapsedMs};
+}
+
+// A call left by a program that ended mid-call: Monday evening, 2 minutes 5 seconds.
+CallRecord LeftOnMondayEvening() {
+    return {DateTime::FromParts({2026, 12, 14}, 21 * MsPerHour), "Mon", "14/12/26", "21:00:00",
+            true, 5'000, 125'000};
+}
+const QString LeftEntry = "3     Mon   14/12/26   21:00:00   00:02:05";
+
+std::optional<CallRecord> RecordOnDisk() {
+    return ReadCallRecord(RecordName);
+}
+
+using KeptCallTest = FormsFixture;
+
+TEST_F(KeptCallTest, StartWritesTheRecordAndHoldsTheLock) {
+    WriteLogWithUnits({});
+    StartProgram();
+    EXPECT_FALSE(std::filesystem::exists(RecordName)) << "no call, no record";
+    Form1().Start->click();
+    EXPECT_EQ(ReadFile(RecordName), CallRecordText(StartedAtTen40(0)));
+    EXPECT_TRUE(CallLockIsHeld(LockName));
+    EXPECT_TRUE(platform.Errors.empty());
+}
+
+TEST_F(KeptCallTest, TheRecordIsRefreshedOnlyWhenTheUnitsUsedChange) {
+    WriteLogWithUnits({});
+    StartProgram();
+    Form1().Start->click();
+    struct Step {
+        std::int64_t ElapsedMs;
+        std::int64_t RecordedMs;
+    };
+    // Daytime: 2 units from the first second, 2 more from each started minute.
+    for (const Step step : {Step{900, 0}, Step{2900, 2900}, Step{4900, 2900}, Step{60900, 2900},
+                            Step{62900, 62900}, Step{64900, 62900}, Step{121900, 121900}}) {
+        platform.Monotonic = 1'000'000 + step.ElapsedMs;
+        Tick();
+        ASSERT_TRUE(RecordOnDisk()) << step.ElapsedMs;
+        EXPECT_EQ(RecordOnDisk()->ElapsedMs, step.RecordedMs) << step.ElapsedMs;
+    }
+}
+
+class AnsweredStopTest : public FormsFixture, public ::testing::WithParamInterface<DialogAnswer> {};
+
+TEST_P(AnsweredStopTest, RemovesTheRecordAndTheLockOnceTheEntryIsAnswered) {
+    WriteLogWithUnits({});
+    StartProgram();
+    Form1().Start->click();
+    platform.Advance(65000);
+    Tick();
+    platform.Advance(5000);
+    std::optional<CallRecord> whileOffered;
+    platform.WhileMessageShown = [&](const ScriptedPlatform::Message&) {
+        whileOffered = RecordOnDisk();
+    };
+    platform.Answers = {GetParam()};
+    Form1().StopButton->click();
+    ASSERT_TRUE(whileOffered);
+    EXPECT_EQ(whileOffered->ElapsedMs, 70000) << "the stopped reading, before the answer";
+    EXPECT_FALSE(std::filesystem::exists(RecordName));
+    EXPECT_FALSE(std::filesystem::exists(LockName));
+    EXPECT_EQ(ReadFile("voklog.txt").size() > Header.size() + 2, GetParam() == DialogAnswer::Yes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AnsweredStopTest,
+                         ::testing::Values(DialogAnswer::Yes, DialogAnswer::No),
+                         [](const auto& tested) {
+                             return tested.param == DialogAnswer::Yes ? "Yes" : "No";
+                         });
+
+TEST_F(KeptCallTest, AFailedAppendKeepsTheRecordUntilARepeatedStopLogsTheCall) {
+    WriteLogWithUnits({});
+    StartProgram();
+    Form1().Start->click();
+    platform.Advance(65000);
+    std::filesystem::remove("voklog.txt");
+    Form1().StopButton->click();
+    ASSERT_EQ(platform.Errors.size(), 1u);
+    EXPECT_EQ(platform.Errors[0], "File not found.");
+    EXPECT_EQ(RecordOnDisk(), StartedAtTen40(65000));
+    EXPECT_TRUE(CallLockIsHeld(LockName));
+
+    WriteLogWithUnits({});
+    Form1().StopButton->click();
+    EXPECT_EQ(ReadFile("voklog.txt"), Header + "\r\n4     Tue   15/12/26   10:40:00   00:01:05\r\n");
+    EXPECT_FALSE(std::filesystem::exists(RecordName));
+    EXPECT_FALSE(std::filesystem::exists(LockName));
+}
+
+TEST_F(KeptCallTest, ASignalMidCallKeepsTheElapsedTimeAndLeaves) {
+    WriteLogWithUnits({});
+    StartProgram();
+    Form1().Start->click();
+    platform.Advance(30500);
+    platform.AskToEnd();
+    EXPECT_EQ(platform.Left, 1);
+    EXPECT_EQ(RecordOnDisk(), StartedAtTen40(30500));
+    EXPECT_EQ(ReadFile("voklog.txt"), Header + "\r\n");
+}
+
+TEST_F(KeptCallTest, ASignalWhileStopOffersTheEntryKeepsTheStoppedReading) {
+    WriteLogWithUnits({});
+    StartProgram();
+    Form1().Start->click();
+    platform.Advance(70000);
+    std::string logWhenLeft;
+    std::optional<CallRecord> recordWhenLeft;
+    platform.WhileMessageShown = [&](const ScriptedPlatform::Message&) {
+        platform.Advance(60000); // the box stays open a minute
+        platform.AskToEnd();
+        logWhenLeft = ReadFile("voklog.txt");
+        recordWhenLeft = RecordOnDisk();
+    };
+    Form1().StopButton->click();
+    EXPECT_EQ(platform.Left, 1);
+    EXPECT_EQ(recordWhenLeft, StartedAtTen40(70000));
+    EXPECT_EQ(logWhenLeft, Header + "\r\n") << "nothing logged before the process is gone";
+}
+
+TEST_F(KeptCallTest, ASignalWhileIdleLeavesNoFiles) {
+    WriteLogWithUnits({});
+    StartProgram();
+    platform.AskToEnd();
+    EXPECT_EQ(platform.Left, 1);
+    EXPECT_FALSE(std::filesystem::exists(RecordName));
+    EXPECT_FALSE(std::filesystem::exists(LockName));
+}
+
+TEST_F(KeptCallTest, ARecordThatCannotBeWrittenIsReportedOncePerCall) {
+    WriteLogWithUnits({});
+    std::filesystem::create_directory(RecordName);
+    StartProgram();
+    const QString unwritable = "The call record 'voklog.call' cannot be written (I/O error 21)" +
+                               NotKept;
+    for (int call = 1; call <= 2; ++call) {
+        Form1().Start->click();
+        for (int minute = 0; minute < 3; ++minute) {
+            platform.Advance(60000);
+            Tick();
+        }
+        EXPECT_EQ(Form1().VoksUsed->text(), "6") << "the call is timed all the same";
+        Form1().StopButton->click();
+        ASSERT_EQ(platform.Errors.size(), static_cast<std::size_t>(call));
+        EXPECT_EQ(platform.Errors.back(), unwritable);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(RecordName));
+    EXPECT_EQ(std::stoi(ReadFile("voklog.txt").substr(Header.size() + 2)), 6) << "logged";
+}
+
+TEST_F(KeptCallTest, ASecondProgramNeitherOffersNorTouchesALiveCall) {
+    WriteLogWithUnits({});
+    WriteCallRecord(RecordName, LeftOnMondayEvening());
+    CallLock otherProgram;
+    ASSERT_TRUE(otherProgram.TryAcquire(LockName));
+    const std::string live = ReadFile(RecordName);
+    StartProgram();
+    Fire(Form1().Timer2);
+    EXPECT_TRUE(platform.Messages.empty());
+
+    Form1().Start->click();
+    platform.Advance(65000);
+    Form1().StopButton->click();
+    ASSERT_EQ(platform.Errors.size(), 1u);
+    EXPECT_EQ(platform.Errors[0], "Another Vok Timer is timing a call in this folder" + NotKept);
+    EXPECT_EQ(platform.MessageTexts(),
+              QStringList{ConfirmText("4     Tue   15/12/26   10:40:00   00:01:05")});
+    EXPECT_EQ(ReadFile(RecordName), live);
+    EXPECT_TRUE(std::filesystem::exists(LockName));
+}
+
+struct RecoveryCase {
+    const char* Name;
+    DialogAnswer Answer;
+    const char* Log; // after the answer
+    const char* VoksLeft;
+};
+
+class RecoveryTest : public FormsFixture, public ::testing::WithParamInterface<RecoveryCase> {};
+
+TEST_P(RecoveryTest, OffersTheUnfinishedCallOnceThenRunsTheStartOptions) {
+    const RecoveryCase& recovery = GetParam();
+    WriteLogWithUnits({10});
+    WriteCallRecord(RecordName, LeftOnMondayEvening());
+    WriteFile(LockName, ""); // left by the program that ended, held by nobody
+    platform.Args = {"start", "min"};
+    std::string recordWhileOffered;
+    platform.WhileMessageShown = [&](const ScriptedPlatform::Message&) {
+        recordWhileOffered = ReadFile(RecordName);
+        EXPECT_FALSE(Form1().Timer1->isActive()) << "the start options wait for the answer";
+    };
+    platform.Answers = {recovery.Answer};
+    StartProgram();
+    EXPECT_TRUE(platform.Messages.empty()) << "offered after the start-up tally";
+    Fire(Form1().Timer2);
+    ASSERT_EQ(platform.Messages.size(), 1u);
+    EXPECT_EQ(platform.Messages[0].Text, Unfinished + ConfirmText(LeftEntry));
+    EXPECT_EQ(platform.Messages[0].Kind, DialogKind::Confirm);
+    EXPECT_EQ(platform.Messages[0].Buttons, DialogButtons::YesNo);
+    EXPECT_EQ(recordWhileOffered, CallRecordText(LeftOnMondayEvening()));
+    EXPECT_EQ(ReadFile("voklog.txt"), std::string(recovery.Log));
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), recovery.VoksLeft);
+    EXPECT_TRUE(platform.Errors.empty());
+
+    EXPECT_TRUE(Form1().Timer1->isActive()) << "start";
+    EXPECT_EQ(platform.Minimised, 1) << "min";
+    EXPECT_EQ(RecordOnDisk(), StartedAtTen40(0)) << "the new call's own record";
+}
+
+const std::string TenUnitsLog = Header + "\r\n10     Mon   14/12/26   10:00:00   00:01:00\r\n";
+const std::string YesLog = TenUnitsLog + LeftEntry.toStdString() + "\r\n";
+
+INSTANTIATE_TEST_SUITE_P(Answers, RecoveryTest,
+                         ::testing::Values(RecoveryCase{"Yes", DialogAnswer::Yes, YesLog.c_str(),
+                                                        "587"},
+                                           RecoveryCase{"No", DialogAnswer::No,
+                                                        TenUnitsLog.c_str(), "590"}),
+                         [](const auto& tested) { return std::string(tested.param.Name); });
+
+TEST_F(KeptCallTest, AFailedRecoveryAppendKeepsTheRecordForTheNextStart) {
+    WriteLogWithUnits({});
+    WriteCallRecord(RecordName, LeftOnMondayEvening());
+    platform.WhileMessageShown = [](const ScriptedPlatform::Message&) {
+        std::filesystem::remove("voklog.txt");
+    };
+    StartProgram();
+    Fire(Form1().Timer2);
+    ASSERT_EQ(platform.Errors.size(), 1u);
+    EXPECT_EQ(platform.Errors[0], "File not found.");
+    EXPECT_EQ(RecordOnDisk(), LeftOnMondayEvening());
+    EXPECT_FALSE(CallLockIsHeld(LockName));
+}
+
+TEST_F(KeptCallTest, AnUnreadableRecordIsReportedAndKept) {
+    WriteLogWithUnits({});
+    WriteFile(RecordName, "half a record");
+    platform.Args = {"start"};
+    StartProgram();
+    Fire(Form1().Timer2);
+    EXPECT_TRUE(platform.Messages.empty());
+    ASSERT_GE(platform.Errors.size(), 1u);
+    EXPECT_EQ(platform.Errors[0], "'voklog.call' is not a valid call record.");
+    EXPECT_TRUE(Form1().Timer1->isActive()) << "the program starts normally";
+    ASSERT_EQ(platform.Errors.size(), 2u);
+    EXPECT_EQ(platform.Errors[1], "'voklog.call' holds an earlier call not yet logged" + NotKept);
+    EXPECT_EQ(ReadFile(RecordName), "half a record") << "never written over";
+}
+
+TEST_F(KeptCallTest, RecoveryRunsAfterAFailedStartupTally) {
+    WriteFile("voklog.txt", Header + "\r\nbad line\r\n");
+    WriteCallRecord(RecordName, LeftOnMondayEvening());
+    platform.Answers = {DialogAnswer::No};
+    StartProgram();
+    Fire(Form1().Timer2);
+    ASSERT_EQ(platform.Errors.size(), 1u);
+    EXPECT_EQ(platform.Errors[0], "'bad' is not a valid integer value.");
+    EXPECT_EQ(platform.MessageTexts(), QStringList{Unfinished + ConfirmText(LeftEntry)});
+    EXPECT_FALSE(std::filesystem::exists(RecordName));
+}
+
+} // namespace
+} // namespace vok::ui::testing
