@@ -33,8 +33,13 @@ CallRecord StartedAtTen40(std::int64_t elapsedMs) {
 
 // A call left by a program that ended mid-call: Monday evening, 2 minutes 5 seconds.
 CallRecord LeftOnMondayEvening() {
-    return {DateTime::FromParts({2026, 12, 14}, 21 * MsPerHour), "Mon", "14/12/26", "21:00:00",
-            true, 5'000, 125'000};
+    return {DateTime::FromParts({2026, 12, 14}, 21 * MsPerHour),
+            "Mon",
+            "14/12/26",
+            "21:00:00",
+            true,
+            5'000,
+            125'000};
 }
 const QString LeftEntry = "3     Mon   14/12/26   21:00:00   00:02:05";
 
@@ -114,7 +119,8 @@ TEST_F(KeptCallTest, AFailedAppendKeepsTheRecordUntilARepeatedStopLogsTheCall) {
 
     WriteLogWithUnits({});
     Form1().StopButton->click();
-    EXPECT_EQ(ReadFile("voklog.txt"), Header + "\r\n4     Tue   15/12/26   10:40:00   00:01:05\r\n");
+    EXPECT_EQ(ReadFile("voklog.txt"),
+              Header + "\r\n4     Tue   15/12/26   10:40:00   00:01:05\r\n");
     EXPECT_FALSE(std::filesystem::exists(RecordName));
     EXPECT_FALSE(std::filesystem::exists(LockName));
 }
@@ -162,8 +168,8 @@ TEST_F(KeptCallTest, ARecordThatCannotBeWrittenIsReportedOncePerCall) {
     WriteLogWithUnits({});
     std::filesystem::create_directory(RecordName);
     StartProgram();
-    const QString unwritable = "The call record 'voklog.call' cannot be written (I/O error 21)" +
-                               NotKept;
+    const QString unwritable =
+        "The call record 'voklog.call' cannot be written (I/O error 21)" + NotKept;
     for (int call = 1; call <= 2; ++call) {
         Form1().Start->click();
         for (int minute = 0; minute < 3; ++minute) {
@@ -241,12 +247,11 @@ TEST_P(RecoveryTest, OffersTheUnfinishedCallOnceThenRunsTheStartOptions) {
 const std::string TenUnitsLog = Header + "\r\n10     Mon   14/12/26   10:00:00   00:01:00\r\n";
 const std::string YesLog = TenUnitsLog + LeftEntry.toStdString() + "\r\n";
 
-INSTANTIATE_TEST_SUITE_P(Answers, RecoveryTest,
-                         ::testing::Values(RecoveryCase{"Yes", DialogAnswer::Yes, YesLog.c_str(),
-                                                        "587"},
-                                           RecoveryCase{"No", DialogAnswer::No,
-                                                        TenUnitsLog.c_str(), "590"}),
-                         [](const auto& tested) { return std::string(tested.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, RecoveryTest,
+    ::testing::Values(RecoveryCase{"Yes", DialogAnswer::Yes, YesLog.c_str(), "587"},
+                      RecoveryCase{"No", DialogAnswer::No, TenUnitsLog.c_str(), "590"}),
+    [](const auto& tested) { return std::string(tested.param.Name); });
 
 TEST_F(KeptCallTest, AFailedRecoveryAppendKeepsTheRecordForTheNextStart) {
     WriteLogWithUnits({});

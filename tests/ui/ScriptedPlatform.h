@@ -78,7 +78,9 @@ public:
         dialog.hide();
     }
     void Terminate() override { ++Terminated; }
-    void WhenAskedToEnd(std::function<void()> handler) override { askedToEnd_ = std::move(handler); }
+    void WhenAskedToEnd(std::function<void()> handler) override {
+        askedToEnd_ = std::move(handler);
+    }
 
     // Delivers SIGTERM, SIGHUP or SIGINT as the event loop would: the handler, then leaving.
     void AskToEnd() {
