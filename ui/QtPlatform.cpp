@@ -208,8 +208,12 @@ void QtPlatform::OnEndSignal() {
     char bytes[16];
     while (::read(endSocketOut, bytes, sizeof bytes) > 0) {
     }
-    if (endHandler_) {
-        endHandler_();
+    try {
+        if (endHandler_) {
+            endHandler_();
+        }
+    } catch (...) {
+        // The program ends as asked whatever the handler met.
     }
     LeaveNow();
 }

@@ -453,11 +453,7 @@ void TForm1::AskedToEnd() {
         return;
     }
     const std::int64_t atMs = stopped_ ? stopped_->At.MonotonicMs : platform_.MonotonicMs();
-    try {
-        kept_.Refresh(atMs - Shared.StartMonotonicMs, false);
-    } catch (...) {
-        // The program ends as asked whatever happens here.
-    }
+    kept_.Refresh(atMs - Shared.StartMonotonicMs, false);
 }
 
 void TForm1::RunStartupOptions() {

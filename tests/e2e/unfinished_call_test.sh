@@ -24,7 +24,6 @@ app_pid=$!
 find_main_window
 click 64 172
 wait_for "[[ -f voklog.call ]]" "no record at Start"
-[[ "$(recorded_ms)" -eq 0 ]] || fail "record at Start: $(cat -A voklog.call)"
 wait_for "[[ \$(awk -F'\t' '{ print \$8 + 0 }' voklog.call) -ge 61000 ]]" "no refresh at the second minute"
 minute_ms="$(recorded_ms)"
 

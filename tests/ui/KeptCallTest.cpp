@@ -253,6 +253,20 @@ INSTANTIATE_TEST_SUITE_P(
                       RecoveryCase{"No", DialogAnswer::No, TenUnitsLog.c_str(), "590"}),
     [](const auto& tested) { return std::string(tested.param.Name); });
 
+TEST_F(KeptCallTest, ASignalWhileTheCallIsOfferedLeavesItForTheNextStart) {
+    WriteLogWithUnits({});
+    WriteCallRecord(RecordName, LeftOnMondayEvening());
+    std::string recordWhenLeft;
+    platform.WhileMessageShown = [&](const ScriptedPlatform::Message&) {
+        platform.AskToEnd();
+        recordWhenLeft = ReadFile(RecordName);
+    };
+    StartProgram();
+    Fire(Form1().Timer2);
+    EXPECT_EQ(platform.Left, 1);
+    EXPECT_EQ(recordWhenLeft, CallRecordText(LeftOnMondayEvening()));
+}
+
 TEST_F(KeptCallTest, AFailedRecoveryAppendKeepsTheRecordForTheNextStart) {
     WriteLogWithUnits({});
     WriteCallRecord(RecordName, LeftOnMondayEvening());
