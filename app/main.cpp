@@ -1,3 +1,4 @@
+#include "app/InformationOptions.h"
 #include "ui/QtPlatform.h"
 #include "ui/VokForms.h"
 
@@ -5,6 +6,11 @@
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
+    // Answered before the application is made, so they need no display.
+    if (const auto option = vok::app::InformationOptionOf(argc, argv);
+        option != vok::app::InformationOption::None) {
+        return vok::app::RunInformationOption(option);
+    }
     QApplication application(argc, argv);
     // Closing the main window ends the program itself, whatever other window is open.
     QApplication::setQuitOnLastWindowClosed(false);

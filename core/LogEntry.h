@@ -8,6 +8,9 @@ namespace vok {
 // The first line of every new log.
 inline constexpr std::string_view DefaultLogHeader = "Voks  Day    Date         Start     Duration";
 
+// The log's name in the working folder.
+inline constexpr std::string_view DefaultLogFileName = "voklog.txt";
+
 // A call timed by the program: units (left-aligned in three columns), day, date, start time and
 // elapsed time, three spaces apart.
 std::string TimedEntry(std::string_view units, std::string_view day, std::string_view date,

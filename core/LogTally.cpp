@@ -156,4 +156,9 @@ std::optional<std::int32_t> TallyLogFile(const std::string& path, std::string_vi
     return TallyExistingLog(path, hushed);
 }
 
+std::int32_t TallyExistingLogFile(const std::string& path) {
+    bool hushed = false;
+    return TallyExistingLog(path, hushed);
+}
+
 } // namespace vok

@@ -40,4 +40,8 @@ private:
 std::optional<std::int32_t> TallyLogFile(const std::string& path, std::string_view header,
                                          const std::function<void()>& warnMissing, bool& hushed);
 
+// The units left by the log at path, by the same rules, for a reader that must not create the
+// log: a missing one raises FileError ("File not found") like any other that cannot be read.
+std::int32_t TallyExistingLogFile(const std::string& path);
+
 } // namespace vok

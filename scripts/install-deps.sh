@@ -7,9 +7,10 @@ set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core dpkg-dev)
 if [[ "${1:-}" == "--test" ]]; then
   # desktop-file-utils and appstream validate the installed desktop entry and AppStream file;
-  # clang and its runtime build the fuzzers; faketime runs a call's clock fast.
+  # clang and its runtime build the fuzzers; faketime runs a call's clock fast; hyperfine times the
+  # status beside wc -l.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xdotool x11-utils
-    desktop-file-utils appstream clang-14 libclang-rt-14-dev faketime)
+    desktop-file-utils appstream clang-14 libclang-rt-14-dev faketime hyperfine)
 fi
 
 missing=()

@@ -11,8 +11,8 @@ build_dir="$source_dir/build/default"
   cd "$source_dir"
   scripts/install-deps.sh
   cmake --preset default >/dev/null
-  cmake --build --preset default --target VokTimer
+  cmake --build --preset default --target VokTimer voktimer-launcher
 )
 
 export VOKTIMER_PROGRAM="$build_dir/app/VokTimer" VOKTIMER_README="$source_dir/ReadMe.txt"
-exec "$build_dir/app/voktimer-launcher" "$@"
+exec "$build_dir/app/bin/voktimer" "$@"

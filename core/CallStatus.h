@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/CallFigures.h"
+#include "core/CallRecord.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace vok {
+
+// A call that a program in the folder is timing now, with the figures its window shows.
+struct LiveCall {
+    CallRecord Record;
+    std::int64_t ElapsedMs = 0;
+    CallUse Use;
+    VoksLeftNow LeftNow;
+};
+
+// What the status line reports: the units the log leaves (at the start of a running call, as
+// the call is not logged yet) and the running call, if any.
+struct CallStatus {
+    std::int32_t VoksLeft = 0;
+    std::optional<LiveCall> Call;
+};
+
+// The status from what was read: a record counts only while its lock is held; one without is
+// a call that ended with its program. nowMs is a reading of the monotonic clock.
+CallStatus StatusOf(std::int32_t voksLeft, const std::optional<CallRecord>& record,
+                    bool recordIsLive, std::int64_t nowMs);
+
+// Reads the log, the call record and its lock in the working folder. Creates, changes and
+// locks nothing. A log that is missing or cannot be tallied, and a record that cannot be read,
+// raise the error the program would report.
+CallStatus ReadCallStatus(std::int64_t nowMs);
+
+} // namespace vok

@@ -1,0 +1,74 @@
+#include "core/StatusText.h"
+
+#include "core/DateTime.h"
+#include "core/HoursMinutes.h"
+
+#include <cstdint>
+
+namespace vok {
+
+namespace {
+
+std::string_view BandWord(bool evening) {
+    return evening ? "Evening" : "Daytime";
+}
+
+// Whole seconds, rounded down; nothing below zero.
+std::int64_t WholeSeconds(std::int64_t ms) {
+    return ms > 0 ? ms / MsPerSecond : 0;
+}
+
+// "0:56", "1:00".
+std::string MinutesSecondsText(std::int64_t seconds) {
+    return std::to_string(seconds / 60) + ":" + TwoDigitPad(std::to_string(seconds % 60));
+}
+
+std::string CallJson(const LiveCall& call) {
+    return "{\"start\": " + JsonString(IsoDateTimeText(call.Record.Start)) +
+           ", \"elapsedSeconds\": " + std::to_string(WholeSeconds(call.ElapsedMs)) +
+           ", \"band\": " + JsonString(BandWord(call.Record.Evening)) +
+           ", \"voksUsed\": " + std::to_string(call.Use.VoksUsed) +
+           ", \"voksLeftAfter\": " + std::to_string(call.LeftNow.Voks) +
+           ", \"nextVokInSeconds\": " + std::to_string(WholeSeconds(call.Use.NextVokInMs)) + "}";
+}
+
+} // namespace
+
+std::string StatusLineText(const CallStatus& status) {
+    if (!status.Call) {
+        return std::to_string(status.VoksLeft) + " Voks left (" +
+               HoursMinutesText(status.VoksLeft) + ")";
+    }
+    const LiveCall& call = *status.Call;
+    return std::to_string(call.LeftNow.Voks) + " Voks left (" + call.LeftNow.HoursMinutes +
+           "), call " + call.Use.Elapsed + " " + std::string(BandWord(call.Record.Evening)) +
+           ", next Vok in " + MinutesSecondsText(WholeSeconds(call.Use.NextVokInMs));
+}
+
+std::string StatusJsonText(const CallStatus& status) {
+    return "{\"voksLeft\": " + std::to_string(status.VoksLeft) +
+           ", \"hoursMinutes\": " + JsonString(HoursMinutesText(status.VoksLeft)) +
+           ", \"call\": " + (status.Call ? CallJson(*status.Call) : std::string("null")) + "}";
+}
+
+std::string JsonString(std::string_view bytes) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string json = "\"";
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            json.append(1, '\\').append(1, c);
+        } else if (byte < 0x20 || byte == 0x7f) {
+            json.append("\\u00").append(1, Hex[byte >> 4]).append(1, Hex[byte & 0xf]);
+        } else if (byte < 0x80) {
+            json.append(1, c);
+        } else {
+            // Latin-1 U+0080..U+00FF in UTF-8: two bytes.
+            json.append(1, static_cast<char>(0xc0 | (byte >> 6)))
+                .append(1, static_cast<char>(0x80 | (byte & 0x3f)));
+        }
+    }
+    return json.append(1, '"');
+}
+
+} // namespace vok

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/CallStatus.h"
+
+#include <string>
+#include <string_view>
+
+namespace vok {
+
+// One line for a panel: "562 Voks left (9:22)", and while a call is timed
+// "560 Voks left (9:20), call 00:00:04 Daytime, next Vok in 0:56" (the units left now).
+std::string StatusLineText(const CallStatus& status);
+
+// One JSON object: {"voksLeft": 562, "hoursMinutes": "9:22", "call": null}, the call's
+// figures in place of null while one is timed. voksLeft is the allowance at the call's start.
+std::string StatusJsonText(const CallStatus& status);
+
+// A JSON string of bytes read as Latin-1, as the program reads every text file.
+std::string JsonString(std::string_view bytes);
+
+} // namespace vok

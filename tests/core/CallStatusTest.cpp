@@ -1,0 +1,182 @@
+#include "core/CallStatus.h"
+
+#include "TestSupport.h"
+#include "core/CallLock.h"
+#include "core/Errors.h"
+#include "core/StatusText.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+
+namespace vok {
+namespace {
+
+constexpr std::int64_t NowMs = 5'000'000;
+
+CallRecord CallOf(bool evening, std::int64_t elapsedMs) {
+    return {DateTime::FromParts({2026, 12, 14}, 10 * MsPerHour),
+            "Mon",
+            "14/12/26",
+            "10:00:00",
+            evening,
+            NowMs - elapsedMs,
+            0};
+}
+
+struct FiguresCase {
+    std::int32_t VoksLeft;
+    bool Evening;
+    std::int64_t ElapsedMs;
+    const char* Line;
+    const char* CallJson;
+};
+
+TEST(CallStatusTest, ALiveCallShowsTheUnitsLeftNowAndTheWaitForTheNextVok) {
+    const FiguresCase cases[] = {
+        {562, false, 4500, "560 Voks left (9:20), call 00:00:04 Daytime, next Vok in 0:56",
+         R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", )"
+         R"("voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 56})"},
+        // Nothing is charged until the first full second; the wait is rounded down.
+        {562, false, 0, "562 Voks left (9:22), call 00:00:00 Daytime, next Vok in 0:01",
+         R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 0, "band": "Daytime", )"
+         R"("voksUsed": 0, "voksLeftAfter": 562, "nextVokInSeconds": 1})"},
+        {562, false, 999, "562 Voks left (9:22), call 00:00:00 Daytime, next Vok in 0:00", nullptr},
+        {562, false, 1000, "560 Voks left (9:20), call 00:00:01 Daytime, next Vok in 1:00",
+         nullptr},
+        // The second minute is charged at 61 s.
+        {562, true, 60'999, "561 Voks left (9:21), call 00:01:00 Evening, next Vok in 0:00",
+         nullptr},
+        {562, true, 61'000, "560 Voks left (9:20), call 00:01:01 Evening, next Vok in 1:00",
+         R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 61, "band": "Evening", )"
+         R"("voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 60})"},
+        // Past the allowance the units left go below zero, as the window shows them.
+        {1, false, 61'000, "-3 Voks left (0:-3), call 00:01:01 Daytime, next Vok in 1:00", nullptr},
+        // A start later than now (a record from elsewhere) counts as just started.
+        {562, true, -30'000, "562 Voks left (9:22), call 00:00:00 Evening, next Vok in 0:01",
+         nullptr},
+        {600, false, 25 * 3'600'000 + 30'000,
+         "-2402 Voks left (-40:-2), call 25:00:30 Daytime, next Vok in 0:31", nullptr},
+    };
+    for (const FiguresCase& c : cases) {
+        SCOPED_TRACE(c.Line);
+        const CallStatus status = StatusOf(c.VoksLeft, CallOf(c.Evening, c.ElapsedMs), true, NowMs);
+        EXPECT_EQ(StatusLineText(status), c.Line);
+        if (c.CallJson != nullptr) {
+            EXPECT_EQ(StatusJsonText(status), R"({"voksLeft": )" + std::to_string(c.VoksLeft) +
+                                                  R"(, "hoursMinutes": "9:22", "call": )" +
+                                                  c.CallJson + "}");
+        }
+    }
+}
+
+TEST(CallStatusTest, WithoutALiveCallOnlyTheUnitsLeftAreShown) {
+    for (const auto& record : {std::optional<CallRecord>(), std::optional(CallOf(false, 4500))}) {
+        const CallStatus status = StatusOf(562, record, false, NowMs);
+        EXPECT_EQ(StatusLineText(status), "562 Voks left (9:22)");
+        EXPECT_EQ(StatusJsonText(status),
+                  R"({"voksLeft": 562, "hoursMinutes": "9:22", "call": null})");
+    }
+    EXPECT_EQ(StatusLineText(StatusOf(-65, std::nullopt, false, NowMs)), "-65 Voks left (-1:-5)");
+}
+
+TEST(CallStatusTest, JsonStringsEscapeWhatJsonCannotHoldAsItIs) {
+    EXPECT_EQ(JsonString("9:22"), R"("9:22")");
+    EXPECT_EQ(JsonString(R"(say "hi" \ )"), R"("say \"hi\" \\ ")");
+    EXPECT_EQ(JsonString(std::string_view("\t\r\n\x1a\x7f\0", 6)),
+              R"("\u0009\u000d\u000a\u001a\u007f\u0000")");
+    // Bytes above 127 are Latin-1 characters, written in UTF-8.
+    EXPECT_EQ(JsonString("caf\xe9 \xff"), "\"caf\xc3\xa9 \xc3\xbf\"");
+}
+
+// The status reads the working folder, as the program does.
+class CallStatusFolderTest : public test::TempFolderTest {
+protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_.Path());
+    }
+    void TearDown() override { std::filesystem::current_path(previous_); }
+
+    // Every name in the folder with its bytes ("/" for a folder).
+    std::map<std::string, std::string> Contents() const {
+        std::map<std::string, std::string> contents;
+        for (const std::string& name : folder_.Names()) {
+            contents[name] = std::filesystem::is_directory(name) ? "/" : test::ReadBytes(name);
+        }
+        return contents;
+    }
+
+private:
+    std::filesystem::path previous_;
+};
+
+enum class Lock { None, Free, Held };
+
+struct FolderCase {
+    const char* Name;
+    std::optional<std::string> Log;
+    std::optional<std::string> Record;
+    Lock LockState;
+    const char* Line;  // or, when the status fails,
+    const char* Error; // the error's message
+};
+
+const std::string Log562 = test::HeaderLine + "38    Mon   14/12/26   09:00:00   00:19:00\r\n";
+const std::string LiveRecord = CallRecordText(CallOf(false, 4500));
+
+TEST_F(CallStatusFolderTest, ReadsTheLogAndTheRecordAndChangesNothing) {
+    const FolderCase cases[] = {
+        {"idle", Log562, std::nullopt, Lock::None, "562 Voks left (9:22)", nullptr},
+        {"live call", Log562, LiveRecord, Lock::Held,
+         "560 Voks left (9:20), call 00:00:04 Daytime, next Vok in 0:56", nullptr},
+        {"call ended with its program", Log562, LiveRecord, Lock::Free, "562 Voks left (9:22)",
+         nullptr},
+        {"record without its lock file", Log562, LiveRecord, Lock::None, "562 Voks left (9:22)",
+         nullptr},
+        {"lock held, no record yet", Log562, std::nullopt, Lock::Held, "562 Voks left (9:22)",
+         nullptr},
+        {"empty log", "", std::nullopt, Lock::None, "600 Voks left (10:00)", nullptr},
+        {"bad line", Log562 + "bad line\r\n", LiveRecord, Lock::Held, nullptr,
+         "'bad' is not a valid integer value"},
+        {"missing log", std::nullopt, LiveRecord, Lock::Held, nullptr, "File not found"},
+        {"bad record", Log562, "VokTimer call 1\tnonsense\r\n", Lock::Free, nullptr,
+         "'voklog.call' is not a valid call record"},
+        {"bad record of a live call", Log562, "", Lock::Held, nullptr,
+         "'voklog.call' is not a valid call record"},
+    };
+    for (const FolderCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove_all(folder_.Path());
+        std::filesystem::create_directory(folder_.Path());
+        std::filesystem::current_path(folder_.Path());
+        if (c.Log) {
+            test::WriteBytes("voklog.txt", *c.Log);
+        }
+        if (c.Record) {
+            test::WriteBytes("voklog.call", *c.Record);
+        }
+        CallLock lock;
+        if (c.LockState == Lock::Free) {
+            test::WriteBytes("voklog.call.lock", "");
+        } else if (c.LockState == Lock::Held) {
+            ASSERT_TRUE(lock.TryAcquire("voklog.call.lock"));
+        }
+        const auto before = Contents();
+        if (c.Line != nullptr) {
+            EXPECT_EQ(StatusLineText(ReadCallStatus(NowMs)), c.Line);
+        } else {
+            EXPECT_EQ(test::ErrorText<VokError>([] { ReadCallStatus(NowMs); }), c.Error);
+        }
+        EXPECT_EQ(Contents(), before);
+        if (c.LockState == Lock::Free) {
+            // Looking did not take the lock.
+            CallLock again;
+            EXPECT_TRUE(again.TryAcquire("voklog.call.lock"));
+        }
+    }
+}
+
+} // namespace
+} // namespace vok

@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# The status, help and version as whole processes: the installed launcher in its data folder
+# and the program in its working folder, with no display. For each folder (idle, a live call
+# whose lock this test holds, a call ended by SIGKILL, a bad line, no log, a bad record): the
+# exact output, error text and exit status, and the folder left byte for byte as it was. The
+# launcher's options never make the data folder, seed ReadMe.txt or start the program; the
+# manual page carries the version and every option.
+set -euo pipefail
+build_dir="$1" version="$2" holder="$3"
+
+work="$(mktemp -d)"
+holder_pid=""
+cleanup() {
+  [[ -n "$holder_pid" ]] && kill "$holder_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+prefix="$work/prefix"
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+launcher="$prefix/bin/voktimer"
+program="$prefix/libexec/voktimer/VokTimer"
+
+# A program the launcher must not start here: it would leave a mark.
+standin="$work/standin"
+printf '%s\n' '#!/usr/bin/env bash' "touch '$work/started'" >"$standin"
+chmod +x "$standin"
+mkdir -p "$work/home"
+
+# run <launcher|program> <folder> <arguments...>: with no display and only the environment
+# given; leaves $work/stdout, $work/stderr and $work/rc.
+run() {
+  local who="$1" folder="$2"
+  shift 2
+  local rc=0
+  if [[ "$who" == launcher ]]; then
+    env -i PATH=/usr/bin:/bin HOME="$work/home" VOKTIMER_DIR="$folder" VOKTIMER_PROGRAM="$standin" \
+      "$launcher" "$@" >"$work/stdout" 2>"$work/stderr" || rc=$?
+  else
+    (cd "$folder" && env -i PATH=/usr/bin:/bin HOME="$work/home" "$program" "$@") \
+      >"$work/stdout" 2>"$work/stderr" || rc=$?
+  fi
+  echo "$rc" >"$work/rc"
+}
+# Every name under a folder with its kind, size, mode, times and bytes.
+snapshot() {
+  (cd "$1" && find . -printf '%p %y %s %m %T@ %C@\n' | LC_ALL=C sort &&
+    find . -type f -exec sha256sum {} + | LC_ALL=C sort)
+}
+expect() { # expect <case> <stdout> <stderr> <exit status>
+  [[ "$(cat "$work/stdout")" == "$2" ]] || fail "$1: printed '$(cat "$work/stdout")', not '$2'"
+  [[ "$(cat "$work/stderr")" == "$3" ]] || fail "$1: said '$(cat "$work/stderr")', not '$3'"
+  [[ "$(cat "$work/rc")" == "$4" ]] || fail "$1: exit status $(cat "$work/rc"), not $4"
+}
+
+header=$'Voks  Day    Date         Start     Duration\r\n'
+log562="${header}38    Mon   14/12/26   09:00:00   00:19:00"$'\r\n'
+# Starts a stand-in for a program timing a call in the folder, the call started 4.05 s ago:
+# the figures below hold until 5 s.
+hold_call() {
+  rm -f "$work/held" "$work/hold"
+  mkfifo "$work/hold"
+  (cd "$1" && exec "$holder" 4050 Daytime <"$work/hold" >"$work/held") &
+  holder_pid=$!
+  exec 5>"$work/hold"
+  timeout 20 bash -c "until grep -q held '$work/held' 2>/dev/null; do sleep 0.01; done" ||
+    fail "the stand-in did not take the lock"
+}
+let_go() {
+  exec 5>&-
+  wait "$holder_pid" || true
+  holder_pid=""
+}
+# A call whose program was killed: its record and its lock file stay, the lock let go.
+killed_call() {
+  hold_call "$1"
+  kill -KILL "$holder_pid"
+  wait "$holder_pid" 2>/dev/null || true
+  holder_pid=""
+  exec 5>&-
+  [[ -e "$1/voklog.call" && -e "$1/voklog.call.lock" ]] || fail "the killed call left no record"
+}
+
+line562="562 Voks left (9:22)"
+json562='{"voksLeft": 562, "hoursMinutes": "9:22", "call": null}'
+live_line="560 Voks left (9:20), call 00:00:04 Daytime, next Vok in 0:56"
+live_json='{"voksLeft": 562, "hoursMinutes": "9:22", "call": {"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", "voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 56}}'
+
+# name | log (562, bad: 562 and a bad line, -: none) | record (-: none; live; killed; or its
+# text) | arguments | stdout | stderr | exit status
+cases=(
+  "idle|562|-|--status|$line562||0"
+  "idle, JSON|562|-|--status --json|$json562||0"
+  "live call|562|live|--status|$live_line||0"
+  "live call, JSON|562|live|--json --status|$live_json||0"
+  "call ended by SIGKILL|562|killed|--status|$line562||0"
+  "bad line|bad|live|--status||'bad' is not a valid integer value.|1"
+  "missing log|-|-|--status --json||File not found.|1"
+  "bad record|562|VokTimer call 1|--status||'voklog.call' is not a valid call record.|1"
+)
+for who in launcher program; do
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r name log record arguments out err status <<<"$entry"
+    folder="$work/folder"
+    rm -rf "$folder"
+    mkdir "$folder"
+    case "$log" in
+    562) printf '%s' "$log562" >"$folder/voklog.txt" ;;
+    bad) printf '%sbad line\r\n' "$log562" >"$folder/voklog.txt" ;;
+    esac
+    case "$record" in
+    -) ;;
+    live) hold_call "$folder" ;;
+    killed) killed_call "$folder" ;;
+    *) printf '%s\r\n' "$record" >"$folder/voklog.call" ;;
+    esac
+    before="$(snapshot "$folder")"
+    read -ra words <<<"$arguments"
+    run "$who" "$folder" "${words[@]}"
+    [[ "$record" == live ]] && let_go
+    expect "$who, $name" "$out" "$err" "$status"
+    [[ "$(snapshot "$folder")" == "$before" ]] || [[ "$record" == live ]] ||
+      fail "$who, $name: the folder changed"
+    [[ ! -e "$work/started" ]] || fail "$who, $name: the program was started"
+  done
+done
+
+# A live call's folder, compared before the stand-in lets go of it.
+folder="$work/live"
+mkdir "$folder"
+printf '%s' "$log562" >"$folder/voklog.txt"
+hold_call "$folder"
+before="$(snapshot "$folder")"
+run launcher "$folder" --status
+run program "$folder" --status --json
+[[ "$(snapshot "$folder")" == "$before" ]] || fail "a live call's folder changed"
+let_go
+
+# Help and version, alike from both.
+mkdir "$work/empty"
+run program "$work/empty" --help
+help="$(cat "$work/stdout")"
+for option in start min x --status --json --help --version; do
+  grep -Eq "^ +$option " <<<"$help" || fail "--help does not describe $option"
+done
+for who in launcher program; do
+  run "$who" "$work/empty" start --help
+  expect "$who --help" "$help" "" 0
+  run "$who" "$work/empty" --version
+  expect "$who --version" "VokTimer $version" "" 0
+done
+[[ -z "$(ls -A "$work/empty")" ]] || fail "help or version wrote $(ls -A "$work/empty")"
+
+# The launcher makes no data folder for its options, where it would for the program.
+for arguments in "--help" "--version" "--status" "--status --json"; do
+  read -ra words <<<"$arguments"
+  rm -rf "$work/home"
+  mkdir "$work/home"
+  env -i PATH=/usr/bin:/bin HOME="$work/home" VOKTIMER_PROGRAM="$standin" "$launcher" "${words[@]}" \
+    >"$work/stdout" 2>"$work/stderr" && echo 0 >"$work/rc" || echo $? >"$work/rc"
+  [[ -z "$(ls -A "$work/home")" ]] || fail "launcher $arguments made $(ls -A "$work/home")"
+  [[ "$arguments" == --status* ]] && expect "launcher $arguments" "" "File not found." 1
+  [[ ! -e "$work/started" ]] || fail "launcher $arguments started the program"
+done
+
+# Output that cannot be written is a failure, not a status.
+folder="$work/full"
+mkdir "$folder"
+printf '%s' "$log562" >"$folder/voklog.txt"
+for who in launcher program; do
+  rc=0
+  if [[ "$who" == launcher ]]; then
+    VOKTIMER_DIR="$folder" "$launcher" --status >/dev/full 2>"$work/stderr" || rc=$?
+  else
+    (cd "$folder" && env -u DISPLAY "$program" --status) >/dev/full 2>"$work/stderr" || rc=$?
+  fi
+  [[ "$rc" == 1 && "$(cat "$work/stderr")" == "Disk full." ]] ||
+    fail "$who to a full disk: exit $rc, '$(cat "$work/stderr")'"
+done
+
+# The manual page: this version, and every option.
+page="$(zcat "$prefix/share/man/man1/voktimer.1.gz")"
+grep -q "^\.TH VOKTIMER 1 .*\"VokTimer $version\"" <<<"$page" || fail "the manual page's version"
+for option in start min x '\-\-status' '\-\-json' '\-\-help' '\-\-version'; do
+  grep -Fqx ".B $option" <<<"$page" || fail "the manual page does not describe $option"
+done
+echo "status test passed"
