@@ -6,10 +6,11 @@ set -euo pipefail
 # dpkg-dev: dpkg-shlibdeps, which works out the Debian package's library dependencies.
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core dpkg-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  # desktop-file-utils and appstream validate the installed desktop entry and AppStream file;
+  # desktop-file-utils and appstream validate the installed desktop entry and AppStream file,
+  # lintian the Debian package;
   # clang and its runtime build the fuzzers.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xdotool x11-utils
-    desktop-file-utils appstream clang-14 libclang-rt-14-dev)
+    desktop-file-utils appstream clang-14 libclang-rt-14-dev lintian)
 fi
 
 missing=()
