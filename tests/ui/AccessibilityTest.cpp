@@ -41,15 +41,6 @@ protected:
         WriteLogWithUnits({30});
         StartProgram();
     }
-    // Opens the add unlogged call dialog; act runs while it is open.
-    void AddUnlogged(const std::function<void()>& act) {
-        platform.WhileModal = [&act](QDialog& dialog) {
-            QApplication::setActiveWindow(&dialog);
-            act();
-        };
-        Form1().AddUnlogged->click();
-        platform.WhileModal = nullptr;
-    }
 };
 
 TEST_F(AccessibilityTest, EditBoxesAreNamedAfterTheirCaptions) {
