@@ -3,7 +3,11 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME voktimer)
 set(CPACK_PACKAGE_VENDOR "VokTimer developers")
-set(CPACK_PACKAGE_CONTACT "VokTimer developers")
+# Debian wants a name and a mail address; a packager sets the real one.
+set(VOK_MAINTAINER "VokTimer developers <voktimer@example.org>" CACHE STRING
+    "Maintainer of the Debian package, as: Name <address>")
+set(CPACK_PACKAGE_CONTACT "${VOK_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VOK_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "telephone call timer that counts charge units")
 set(CPACK_PACKAGE_DESCRIPTION
     "Vok Timer times the calls made on a metered telephone line and keeps\n"

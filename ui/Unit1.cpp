@@ -11,6 +11,7 @@
 #include "core/LogFile.h"
 #include "core/LogReset.h"
 #include "core/LogTally.h"
+#include "ui/AccessibleNames.h"
 #include "ui/FormLayout.h"
 #include "ui/HandlerGuard.h"
 #include "ui/Latin1Text.h"
@@ -44,6 +45,7 @@ QString Decimal(std::int32_t value) {
 
 TForm1::TForm1(Platform& platform) : platform_(platform), kept_(platform) {
     BuildControls();
+    NameFieldsForScreenReaders();
     ConnectHandlers();
     platform_.WhenAskedToEnd([this] { AskedToEnd(); });
 }
@@ -108,6 +110,23 @@ void TForm1::BuildControls() {
     Timer2->setInterval(StartupTimerMs);
 }
 
+// A screen reader reads an edit box by its caption, and a value label by its value, which
+// alone ("9:30", "Tue") would not say what it is.
+void TForm1::NameFieldsForScreenReaders() {
+    NameAfterCaptions(*StartDisp, {Label1});
+    NameAfterCaptions(*TimeNow, {Label2});
+    NameAfterCaptions(*Elapsed, {Label7});
+    NameAfterCaptions(*VoksLeftDisp, {Label9, Label3});
+    NameAfterCaptions(*VoksLeftAfter, {Label4, Label8});
+    VoksUsed->setAccessibleDescription(QStringLiteral("Voks Used"));
+    VokFactor->setAccessibleDescription(QStringLiteral("Rate band"));
+    DateNow->setAccessibleDescription(QStringLiteral("Date"));
+    DayNow->setAccessibleDescription(QStringLiteral("Day of the week"));
+    Label10->setAccessibleDescription(
+        QStringLiteral("Voks left at start of call as hours and minutes"));
+    Label11->setAccessibleDescription(QStringLiteral("Voks left now as hours and minutes"));
+}
+
 void TForm1::ConnectHandlers() {
     ConnectHandler(platform_, Start, &QPushButton::clicked, this, &TForm1::StartClick);
     ConnectHandler(platform_, StopButton, &QPushButton::clicked, this, &TForm1::StopButtonClick);
@@ -130,6 +149,8 @@ void TForm1::showEvent(QShowEvent* event) {
         return;
     }
     initialised_ = true;
+    // The first of the tab order, so Space starts a call.
+    Start->setFocus(Qt::OtherFocusReason);
     Guarded(platform_, [this] { Initialise(); });
     // The start options are read once the window is up, never inside its first tally.
     Timer2->start();

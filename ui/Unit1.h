@@ -139,6 +139,7 @@ private:
     };
 
     void BuildControls();
+    void NameFieldsForScreenReaders();
     void ConnectHandlers();
     ClockReading ReadClocks() const;
     void UpdateTickAt(const ClockReading& now);

@@ -19,6 +19,7 @@ TForm2::TForm2(TForm1& form1) : form1_(form1) {
     Memo1 = new QPlainTextEdit(this);
     Place(*Memo1, 24, 16, 465, 201);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setAccessibleName(QStringLiteral("Call log"));
     Button2 = MakeButton(*this, QStringLiteral("Exit - Save Changes"), 248, 232, 145, 25);
     Button1 = MakeButton(*this, QStringLiteral("Exit - Ignore changes"), 88, 232, 145, 25);
     SetTabOrder({Button2, Button1, Memo1});

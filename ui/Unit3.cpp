@@ -5,6 +5,7 @@
 #include "core/EnteredCallChecks.h"
 #include "core/IntegerText.h"
 #include "core/LogEntry.h"
+#include "ui/AccessibleNames.h"
 #include "ui/FormLayout.h"
 #include "ui/HandlerGuard.h"
 #include "ui/Latin1Text.h"
@@ -42,6 +43,10 @@ TForm3::TForm3(TForm1& form1) : form1_(form1) {
     OK = MakeButton(*this, QStringLiteral("OK"), 24, 200, 137, 25);
     Cancel = MakeButton(*this, QStringLiteral("Cancel"), 168, 200, 137, 25);
     SetTabOrder({Dte, Duration, StartTime, OK, Evening, DayTime, Cancel});
+    NameAfterCaptions(*Dte, {DateLabel});
+    NameAfterCaptions(*Duration, {DurationLable});
+    NameAfterCaptions(*StartTime, {StartTimeLabel});
+    DayofWeek->setAccessibleDescription(QStringLiteral("Day of the week"));
 
     Platform& platform = form1_.ThePlatform();
     ConnectHandler(platform, OK, &QPushButton::clicked, this, &TForm3::OKClick);
@@ -54,6 +59,9 @@ TForm3::TForm3(TForm1& form1) : form1_(form1) {
 void TForm3::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
+        // Shown again, a dialog gives the focus back to where it was left: a start time
+        // emptied by FormShow would then be "left" at the first click.
+        Dte->setFocus(Qt::OtherFocusReason);
         Guarded(form1_.ThePlatform(), [this] { FormShow(); });
     }
 }

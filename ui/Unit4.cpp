@@ -18,7 +18,7 @@ const std::string ReadMeFileName = "ReadMe.txt";
 
 } // namespace
 
-TForm4::TForm4(TForm1& form1) : QWidget(nullptr, Qt::Window), form1_(form1) {
+TForm4::TForm4(TForm1& form1) : form1_(form1) {
     setWindowTitle(QStringLiteral("VokTimer Help"));
     PlaceWindow(*this, 200, 108, 503, 370);
     Label1 = MakeLabel(*this, QStringLiteral("Vok Timer by the VokTimer developers"), 120, 8, 215,
@@ -27,6 +27,7 @@ TForm4::TForm4(TForm1& form1) : QWidget(nullptr, Qt::Window), form1_(form1) {
     Memo1 = new QPlainTextEdit(this);
     Place(*Memo1, 16, 64, 465, 241, 13);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setAccessibleName(QStringLiteral("Read-me"));
     Button1 = MakeButton(*this, QStringLiteral("OK"), 200, 312, 97, 25);
     SetTabOrder({Memo1, Button1});
     ConnectHandler(form1_.ThePlatform(), Button1, &QPushButton::clicked, this,
@@ -34,7 +35,7 @@ TForm4::TForm4(TForm1& form1) : QWidget(nullptr, Qt::Window), form1_(form1) {
 }
 
 void TForm4::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+    QDialog::showEvent(event);
     if (!event->spontaneous()) {
         Guarded(form1_.ThePlatform(), [this] { FormShow(); });
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 class QLabel;
 class QPlainTextEdit;
@@ -10,8 +10,9 @@ namespace vok::ui {
 
 class TForm1;
 
-// The help window: title, version and release date, and the read-me file.
-class TForm4 : public QWidget {
+// The help window: title, version and release date, and the read-me file. Shown without
+// blocking; a dialog so that screen readers announce it as a window, not as a panel.
+class TForm4 : public QDialog {
 public:
     explicit TForm4(TForm1& form1);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what lands there: exactly the listed
-# files, the launcher and the program executable, the read-me, the icons at their sizes, and
-# the desktop entry, AppStream file and icon under the one application id.
+# files, the launcher and the program executable, the read-me, the licence, the manual page and
+# the changelog, the icons at their sizes, and the desktop entry, AppStream file and icon under
+# the one application id.
 set -euo pipefail
 build_dir="$1" expected_files="$2" source_dir="$3" version="$4"
 id=io.github.voktimer.VokTimer
@@ -17,6 +18,13 @@ for program in bin/voktimer libexec/voktimer/VokTimer; do
   [[ -x "$prefix/$program" ]] || fail "$program is not executable"
 done
 cmp "$source_dir/ReadMe.txt" "$prefix/share/voktimer/ReadMe.txt" || fail "installed ReadMe.txt"
+cmp "$source_dir/data/debian/copyright" "$prefix/share/doc/voktimer/copyright" || fail "installed copyright"
+# Compressed at build time, and still the sources' text.
+for compressed in "share/man/man1/voktimer.1.gz data/voktimer.1" \
+                  "share/doc/voktimer/changelog.gz data/debian/changelog"; do
+  read -r installed source <<<"$compressed"
+  cmp <(gzip -dc "$prefix/$installed") "$source_dir/$source" || fail "installed $installed"
+done
 
 # A PNG's width and height are the big-endian words at bytes 16 and 20.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 "x" $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'; }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from this build folder and checks it: its fields, that the libraries
 # and fonts the program needs are declared dependencies, that it holds exactly the installed
-# files under /usr, and that the unpacked tree starts from its desktop entry.
+# files under /usr, that its changelog is of this version, that Debian's own checker (lintian)
+# finds no error and no warning in it, and that the unpacked tree starts from its desktop entry.
 set -euo pipefail
 build_dir="$1" expected_files="$2" version="$3"
 
@@ -30,5 +31,16 @@ diff -u <(sed 's|^|usr/|' "$expected_files") \
   fail "the package's files differ from $expected_files"
 
 dpkg-deb --extract "$package" "$work/root"
+gzip -dc "$work/root/usr/share/doc/voktimer/changelog.gz" >"$work/changelog"
+changelog_version="$(dpkg-parsechangelog -l "$work/changelog" -S Version)"
+[[ "$changelog_version" == "$version" ]] || fail "the changelog's latest entry is $changelog_version"
+
+# The checks of Debian's own profile; notes (I:) and pedantic ones (P:) are shown but pass.
+# Lintian warns on stderr that it runs as root, which the tests do.
+lintian --profile debian --fail-on error,warning --info --pedantic "$package" >"$work/lintian.log" 2>&1 ||
+  fail "lintian: $(cat "$work/lintian.log")"
+! grep -E '^[EW]: ' "$work/lintian.log" || fail "lintian reports errors or warnings"
+cat "$work/lintian.log"
+
 bash "$(dirname "${BASH_SOURCE[0]}")/desktop_launch.sh" "$work/root/usr"
 echo "package test passed"

@@ -17,12 +17,6 @@ protected:
         WriteLogWithUnits({});
         StartProgram();
     }
-    // Opens the dialog as the Add Unlogged Call button does; act runs while it is open.
-    void AddUnlogged(const std::function<void()>& act) {
-        platform.WhileModal = [&act](QDialog&) { act(); };
-        Form1().AddUnlogged->click();
-        platform.WhileModal = nullptr;
-    }
     void Fill(const QString& date, const QString& duration, const QString& start) {
         Form3().Dte->setText(date);
         Leave(Form3().Dte);

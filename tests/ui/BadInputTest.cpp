@@ -173,15 +173,6 @@ protected:
         return text.mid(ConfirmText("").size());
     }
 
-    // Opens the dialog as Add Unlogged Call does; act runs while it is open.
-    void AddUnlogged(const std::function<void()>& act) {
-        platform.WhileModal = [&act](QDialog& dialog) {
-            QApplication::setActiveWindow(&dialog);
-            act();
-        };
-        Form1().AddUnlogged->click();
-        platform.WhileModal = nullptr;
-    }
     // Types into a field of the dialog and leaves it with Tab for the next control.
     void Enter(QLineEdit* field, const QString& text) {
         field->setFocus(Qt::MouseFocusReason);

@@ -1,5 +1,7 @@
 #include "tests/ui/FormsFixture.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -30,6 +32,15 @@ void FormsFixture::StartProgram() {
 void FormsFixture::SetClock(const CivilDate& date, int hours, int minutes, int seconds, int ms) {
     platform.Now = DateTime::FromParts(date, hours * MsPerHour + minutes * MsPerMinute +
                                                  seconds * MsPerSecond + ms);
+}
+
+void FormsFixture::AddUnlogged(const std::function<void()>& act) {
+    platform.WhileModal = [&act](QDialog& dialog) {
+        QApplication::setActiveWindow(&dialog);
+        act();
+    };
+    Form1().AddUnlogged->click();
+    platform.WhileModal = nullptr;
 }
 
 void FormsFixture::Fire(QTimer* timer) {

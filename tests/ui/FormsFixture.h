@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -36,6 +37,10 @@ protected:
     static std::string ReadFile(const std::string& name);
     // The log holding the header and one line per given units figure.
     static void WriteLogWithUnits(std::initializer_list<int> units);
+
+    // Opens the add unlogged call dialog as its button does, as the active window; act runs
+    // while it is open, then it closes.
+    void AddUnlogged(const std::function<void()>& act);
 
     // Fires a timer as the event loop would, through its connection.
     static void Fire(QTimer* timer);

@@ -1,0 +1,65 @@
+"""Reads and works a running program's windows through the desktop's accessibility
+interface (AT-SPI), as a screen reader does.
+
+  accessible_tree.py dump APP          one line per accessible object of every window:
+                                       "window title: role|name|description|focused"
+  accessible_tree.py press APP NAME ROLE
+                                       does the first action of the object so named
+"""
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+
+def application(name):
+    # The program registers with the accessibility bus shortly after it starts.
+    for _ in range(200):
+        desktop = Atspi.get_desktop(0)
+        for index in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(index)
+            if app is not None and app.get_name() == name:
+                return app
+        time.sleep(0.1)
+    sys.exit(f"no application {name} on the accessibility bus")
+
+
+def tree(node):
+    yield node
+    for index in range(node.get_child_count()):
+        child = node.get_child_at_index(index)
+        if child is not None:
+            yield from tree(child)
+
+
+def dump(app):
+    for index in range(app.get_child_count()):
+        window = app.get_child_at_index(index)
+        for node in tree(window):
+            focused = node.get_state_set().contains(Atspi.StateType.FOCUSED)
+            print(f"{window.get_name()}: {node.get_role_name()}|{node.get_name()}|"
+                  f"{node.get_description()}|{'focused' if focused else ''}")
+
+
+def press(app, name, role):
+    for node in tree(app):
+        if node.get_name() == name and node.get_role_name() == role:
+            Atspi.Action.do_action(node, 0)
+            return
+    sys.exit(f"no {role} named {name}")
+
+
+def main():
+    command, app = sys.argv[1], application(sys.argv[2])
+    if command == "dump":
+        dump(app)
+    elif command == "press":
+        press(app, sys.argv[3], sys.argv[4])
+    else:
+        sys.exit(f"unknown command {command}")
+
+
+main()
