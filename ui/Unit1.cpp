@@ -42,6 +42,9 @@ QString Decimal(std::int32_t value) {
 TForm1::TForm1(Platform& platform) : platform_(platform) {
     BuildControls();
     ConnectHandlers();
+    // The window is idle from the start, also when the first tally fails before the buttons
+    // are set.
+    UpdateButtons();
 }
 
 TForm1::~TForm1() = default;
@@ -278,7 +281,7 @@ void TForm1::StopButtonClick() {
         Timer1->stop();
         stopped_ = StoppedCall{ReadClocks(), std::nullopt, false};
     } else if (!stopped_) {
-        stopped_ = StoppedCall{ReadClocks(), std::nullopt, false};
+        return; // no call was started: there is nothing to offer
     }
     // Each stage is kept once done, so a Stop repeated after a failure offers the same call.
     if (!stopped_->Entry) {
@@ -332,8 +335,7 @@ void TForm1::ResetLogClick() {
         platform_.MessageDlg(QStringLiteral("Old Log file not found"), DialogKind::Warning,
                              DialogButtons::Ok);
     };
-    ResetLogFiles(Shared.LogFileName, Shared.OldLogFileName, Shared.LogHeader, Shared.VoksLeft,
-                  warnOldLogMissing);
+    ResetLogFiles(Shared.LogFileName, Shared.OldLogFileName, Shared.LogHeader, warnOldLogMissing);
     ResetDisplay();
 }
 

@@ -169,7 +169,8 @@ TEST_P(InPlaceWriteTest, AFailurePartWayLeavesTheOldBytes) {
     std::string error;
     {
         const test::FileSizeLimit limit(old_.size() + 2);
-        error = ErrorText<FileError>([this] { ReplaceFileContents(file_, std::string(4096, 'x')); });
+        error =
+            ErrorText<FileError>([this] { ReplaceFileContents(file_, std::string(4096, 'x')); });
     }
     EXPECT_EQ(error, "I/O error " + std::to_string(EFBIG));
     EXPECT_EQ(ReadBytes(file_), old_);

@@ -27,7 +27,9 @@ protected:
     std::string Log() const { return folder_ / "VOKLOG.TXT"; }
     std::string OldLog() const { return folder_ / "OLDLOG.TXT"; }
 
-    void Reset() { ResetLogFiles(Log(), OldLog(), Header, [this] { ++warnings_; }); }
+    void Reset() {
+        ResetLogFiles(Log(), OldLog(), Header, [this] { ++warnings_; });
+    }
 
     int warnings_ = 0;
 };
@@ -69,13 +71,12 @@ TEST_F(LogResetTest, SecondResetReplacesTheFirstOldLog) {
 TEST_F(LogResetTest, UnitsUsedBeyondTheRangeOfTheFigureLeft) {
     const std::pair<const char*, const char*> cases[] = {
         {"2147483647 a\r\n601 b\r\n", "2147484248"}, // INT32_MIN left
-        {"-2147483047 credit\r\n", "-2147483047"},     // INT32_MAX left
+        {"-2147483047 credit\r\n", "-2147483047"},   // INT32_MAX left
     };
     for (const auto& [lines, used] : cases) {
         WriteBytes(Log(), HeaderLine + lines);
         Reset();
-        EXPECT_EQ(ReadBytes(OldLog()),
-                  HeaderLine + lines + "\r\nVoks Used = " + used + "\r\n");
+        EXPECT_EQ(ReadBytes(OldLog()), HeaderLine + lines + "\r\nVoks Used = " + used + "\r\n");
     }
 }
 

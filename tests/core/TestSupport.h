@@ -111,8 +111,8 @@ private:
 
 // Root passes every permission check, so a case about permissions means something only to an
 // ordinary user: the test command runs the test programs a second time as nobody.
-#define VOK_SKIP_AS_ROOT()                                                                     \
-    if (::geteuid() == 0)                                                                      \
+#define VOK_SKIP_AS_ROOT()                                                                         \
+    if (::geteuid() == 0)                                                                          \
     GTEST_SKIP() << "root passes every permission check; this runs in the unprivileged pass"
 
 // Tests that share a temporary folder of their own.
