@@ -7,8 +7,9 @@ set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core dpkg-dev)
 if [[ "${1:-}" == "--test" ]]; then
   # desktop-file-utils and appstream validate the installed desktop entry and AppStream file;
-  # clang and its runtime build the fuzzers.
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xdotool x11-utils
+  # clang and its runtime build the fuzzers; xclip puts text on the clipboard of the real
+  # session's test.
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xdotool xclip x11-utils
     desktop-file-utils appstream clang-14 libclang-rt-14-dev)
 fi
 
