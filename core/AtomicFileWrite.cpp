@@ -3,10 +3,12 @@
 #include "core/Errors.h"
 #include "core/LogFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -57,18 +59,7 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    void Write(std::string_view text) {
-        while (!text.empty()) {
-            const ssize_t written = ::write(fd_, text.data(), text.size());
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            if (written < 0) {
-                throw FileError(errno);
-            }
-            text.remove_prefix(static_cast<std::size_t>(written));
-        }
-    }
+    void Write(std::string_view text) { WriteAll(fd_, text); }
     void KeepModeOf(const std::string& path) {
         struct stat info {};
         const mode_t mode = ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0644;
@@ -86,11 +77,17 @@ public:
             throw FileError(errno);
         }
     }
-    void RenameTo(const std::string& path) {
+    // False, and the temporary file left to go, when the folder will not let it replace the
+    // file (a sticky folder and another's file).
+    bool RenameTo(const std::string& path) {
         if (std::rename(name_.c_str(), path.c_str()) != 0) {
+            if (errno == EPERM || errno == EACCES) {
+                return false;
+            }
             throw FileError(errno);
         }
         name_.clear();
+        return true;
     }
 
 private:
@@ -98,12 +95,110 @@ private:
     int fd_ = -1;
 };
 
-} // namespace
-
-static bool IsRegularOrMissing(const std::string& path) {
+bool IsRegularOrMissing(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
 }
+
+// A file that exists must let itself be opened for writing: a rename would replace a
+// read-only file all the same.
+bool ExistsAndMayBeWritten(const std::string& path) {
+    int fd = -1;
+    try {
+        fd = OpenOrThrow(path, O_WRONLY);
+    } catch (const FileError& error) {
+        if (error.ErrorNumber() == ENOENT) {
+            return false;
+        }
+        throw;
+    }
+    ::close(fd);
+    return true;
+}
+
+std::string ContentsOf(const std::string& path) {
+    InputFile file(path);
+    std::string contents;
+    std::vector<char> buffer(64 * 1024);
+    while (const std::size_t got = file.Read(buffer.data(), buffer.size())) {
+        contents.append(buffer.data(), got);
+    }
+    return contents;
+}
+
+// An open file whose old bytes can be put back when a write into it fails part-way.
+class RestorableFile {
+public:
+    explicit RestorableFile(const std::string& path)
+        : old_(ContentsOf(path)), fd_(OpenOrThrow(path, O_WRONLY)) {}
+    ~RestorableFile() { ::close(fd_); }
+    RestorableFile(const RestorableFile&) = delete;
+    RestorableFile& operator=(const RestorableFile&) = delete;
+
+    const std::string& Old() const { return old_; }
+    void WriteAt(off_t offset, std::string_view text) {
+        if (::lseek(fd_, offset, SEEK_SET) < 0) {
+            throw FileError(errno);
+        }
+        WriteAll(fd_, text);
+    }
+    void CutTo(std::size_t size) {
+        if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+            throw FileError(errno);
+        }
+    }
+    void Flush() {
+        if (::fsync(fd_) != 0) {
+            throw FileError(errno);
+        }
+    }
+    // Takes back what a write added past the old end; the write's own error is the one to
+    // report.
+    void CutBack() noexcept {
+        if (::ftruncate(fd_, static_cast<off_t>(old_.size())) != 0) {
+            // The growth stays; the bytes before it are the old ones.
+        }
+    }
+    // Puts the old bytes back as far as the disk lets it: they were on disk already, so
+    // overwriting them needs no new space. The failure's own error is the one to report.
+    void Restore() noexcept {
+        try {
+            WriteAt(0, old_);
+            CutTo(old_.size());
+            Flush();
+        } catch (const FileError&) {
+        }
+    }
+
+private:
+    std::string old_;
+    int fd_;
+};
+
+// Writes over the file where it is. Growth past the old end goes first, so that a disk that
+// fills up fails the write before any old byte has changed; then the old bytes are
+// overwritten. A failure part-way puts the old bytes back.
+void WriteInPlace(const std::string& path, std::string_view text) {
+    RestorableFile file(path);
+    const std::size_t oldSize = file.Old().size();
+    const std::size_t kept = std::min(oldSize, text.size());
+    try {
+        file.WriteAt(static_cast<off_t>(kept), text.substr(kept));
+    } catch (...) {
+        file.CutBack();
+        throw;
+    }
+    try {
+        file.WriteAt(0, text.substr(0, kept));
+        file.CutTo(text.size());
+        file.Flush();
+    } catch (...) {
+        file.Restore();
+        throw;
+    }
+}
+
+} // namespace
 
 void ReplaceFileContents(const std::string& path, std::string_view text) {
     const std::string target = ReplacementTarget(path);
@@ -113,11 +208,26 @@ void ReplaceFileContents(const std::string& path, std::string_view text) {
         WriteNewFile(target, text);
         return;
     }
-    TemporaryFile temporary(target);
-    temporary.KeepModeOf(target);
-    temporary.Write(text);
-    temporary.FlushAndClose();
-    temporary.RenameTo(target);
+    const bool exists = ExistsAndMayBeWritten(target);
+    std::optional<TemporaryFile> temporary;
+    try {
+        temporary.emplace(target);
+    } catch (const FileError&) {
+        // No new file can be made beside it (a folder that is not writable): the file itself
+        // may still be.
+        if (!exists) {
+            throw;
+        }
+        WriteInPlace(target, text);
+        return;
+    }
+    temporary->KeepModeOf(target);
+    temporary->Write(text);
+    temporary->FlushAndClose();
+    if (!temporary->RenameTo(target)) {
+        temporary.reset();
+        WriteInPlace(target, text);
+    }
 }
 
 } // namespace vok

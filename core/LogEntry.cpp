@@ -16,6 +16,16 @@ std::string EntryStart(std::string_view units, std::string_view day, std::string
 
 } // namespace
 
+bool HoldsControlByte(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string TimedEntry(std::string_view units, std::string_view day, std::string_view date,
                        std::string_view start, std::string_view elapsed) {
     return EntryStart(units, day, date, start).append("   ").append(elapsed);

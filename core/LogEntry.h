@@ -11,6 +11,10 @@ inline constexpr std::string_view DefaultLogHeader = "Voks  Day    Date         
 // The log's name in the working folder.
 inline constexpr std::string_view DefaultLogFileName = "voklog.txt";
 
+// Whether a text holds a control byte (0 to 31, or 127): in a log line a CR or LF would split
+// it and byte 26 would end the log's text, hiding every later line from the tally.
+bool HoldsControlByte(std::string_view text);
+
 // A call timed by the program: units (left-aligned in three columns), day, date, start time and
 // elapsed time, three spaces apart.
 std::string TimedEntry(std::string_view units, std::string_view day, std::string_view date,

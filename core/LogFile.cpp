@@ -1,6 +1,7 @@
 #include "core/LogFile.h"
 
 #include "core/Errors.h"
+#include "core/LogEntry.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -8,8 +9,6 @@
 #include <unistd.h>
 
 namespace vok {
-
-namespace {
 
 int OpenOrThrow(const std::string& path, int flags) {
     int fd = -1;
@@ -22,18 +21,7 @@ int OpenOrThrow(const std::string& path, int flags) {
     return fd;
 }
 
-void WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            throw FileError(errno);
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
+namespace {
 
 // As WriteAll, at the end of the file; a write that fails part-way is taken back, or an entry
 // written again after the failure would follow a fragment that the tally counts too.
@@ -64,6 +52,19 @@ void WriteAndClose(int fd, std::string_view text, void (*write)(int, std::string
 }
 
 } // namespace
+
+void WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw FileError(errno);
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
 
 InputFile::InputFile(const std::string& path) : fd_(OpenOrThrow(path, O_RDONLY)) {
     struct stat info {};
@@ -127,6 +128,9 @@ bool CreateLogIfMissing(const std::string& path, std::string_view header) {
 }
 
 void AppendLogLine(const std::string& path, std::string_view line) {
+    if (HoldsControlByte(line)) {
+        throw VokError("The entry holds a control character and was not written");
+    }
     AppendToFile(path, std::string(line).append(LineEnd));
 }
 

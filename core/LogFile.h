@@ -24,6 +24,13 @@ private:
     int fd_;
 };
 
+// Opens with open(2)'s flags (a new file gets mode 0666 less the umask). Raises FileError.
+int OpenOrThrow(const std::string& path, int flags);
+
+// Writes the whole text at the descriptor's offset, however many writes that takes. Raises
+// FileError.
+void WriteAll(int fd, std::string_view text);
+
 // Whether anything, a dangling symbolic link included, has this name.
 bool NameExists(const std::string& path);
 
@@ -41,7 +48,8 @@ void CreateLog(const std::string& path, std::string_view header);
 // already has the name; false then, and that is left as it is.
 bool CreateLogIfMissing(const std::string& path, std::string_view header);
 
-// Appends one line and its line end to an existing log.
+// Appends one line and its line end to an existing log. A line holding a control byte is
+// refused (VokError) and nothing is written: it would split the line or end the log's text.
 void AppendLogLine(const std::string& path, std::string_view line);
 
 } // namespace vok

@@ -10,13 +10,13 @@ namespace vok {
 // The lines that close a period: an empty line, then "Voks Used = " and the units used.
 std::string PeriodSummary(std::int64_t voksUsed);
 
-// Begins a new period: appends the period summary to the log, renames the log to the old log
-// (replacing it) and creates a fresh log holding only the header. voksLeft is the last
-// tally's figure. When the old log could not be deleted (it is missing, or a folder), calls
-// warnOldLogMissing first and carries on. A failure from the summary on raises FileError, the
-// later steps are not done, and the old log is left as it was.
+// Begins a new period: tallies the log, appends the period summary to it, renames it to the
+// old log (replacing that) and creates a fresh log holding only the header. When the old log
+// cannot be removed (it is missing, a folder, or its folder will not let it go), calls
+// warnOldLogMissing first and carries on. A failure from the tally on raises (the tally's
+// ConversionError, or FileError), the later steps are not done, and the old log is left as it
+// was.
 void ResetLogFiles(const std::string& logPath, const std::string& oldLogPath,
-                   std::string_view header, std::int32_t voksLeft,
-                   const std::function<void()>& warnOldLogMissing);
+                   std::string_view header, const std::function<void()>& warnOldLogMissing);
 
 } // namespace vok

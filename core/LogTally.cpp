@@ -100,8 +100,6 @@ std::int32_t LogTally::VoksLeft() const {
     return VoksLeftAfter(sum_);
 }
 
-namespace {
-
 // As LogTally over ForEachLine's lines, but a chunk's lines are only looked at for "hush"
 // when the chunk may hold one, and not at all once one was seen.
 std::int32_t TallyExistingLog(const std::string& path, bool& hushed) {
@@ -136,8 +134,6 @@ std::int32_t TallyExistingLog(const std::string& path, bool& hushed) {
     splitter.Finish(onLine);
     return VoksLeftAfter(sum);
 }
-
-} // namespace
 
 std::optional<std::int32_t> TallyLogFile(const std::string& path, std::string_view header,
                                          const std::function<void()>& warnMissing, bool& hushed) {

@@ -32,6 +32,10 @@ private:
     bool hushSeen_ = false;
 };
 
+// Tallies the log at path, which must exist: a missing or unreadable log raises FileError. Sets
+// hushed when a line asks for it.
+std::int32_t TallyExistingLog(const std::string& path, bool& hushed);
+
 // Tallies the log at path. When no file of that name exists, calls warnMissing, creates the
 // log with the header and tallies that; if creating it fails, returns nullopt and says
 // nothing. Something that took the name while the warning was up is tallied as found. Sets

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QWidget>
 #include <algorithm>
 
@@ -100,6 +102,10 @@ QLabel* MakeLabel(QWidget& parent, const QString& text, int left, int top, int w
 QLineEdit* MakeEdit(QWidget& parent, int left, int top, int width, int height, int fontPixels) {
     auto* edit = new QLineEdit(&parent);
     Place(*edit, left, top, width, height, fontPixels);
+    // A field's text may end up in a log line: a control character, typed or pasted, would
+    // split the line or (byte 26) end the log's text. Such an edit is refused whole.
+    static const QRegularExpression NoControlCharacters(QStringLiteral("[^\\x00-\\x1f\\x7f]*"));
+    edit->setValidator(new QRegularExpressionValidator(NoControlCharacters, edit));
     return edit;
 }
 

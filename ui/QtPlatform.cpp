@@ -125,6 +125,7 @@ std::int64_t QtPlatform::MonotonicMs() {
 DialogAnswer QtPlatform::MessageDlg(const QString& text, DialogKind kind, DialogButtons buttons) {
     QMessageBox box(IconOf(kind), CaptionOf(kind), DisplayText(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText); // a log word such as "<b>5</b>" is shown as it is
     const std::vector<ButtonChoice> choices = ChoicesOf(buttons);
     std::vector<QPushButton*> added;
     for (const ButtonChoice& choice : choices) {
@@ -145,6 +146,7 @@ DialogAnswer QtPlatform::MessageDlg(const QString& text, DialogKind kind, Dialog
 void QtPlatform::ReportError(const QString& caption, const QString& text) {
     QMessageBox box(QMessageBox::Critical, caption, DisplayText(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);

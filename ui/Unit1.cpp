@@ -48,6 +48,9 @@ TForm1::TForm1(Platform& platform) : platform_(platform), kept_(platform) {
     NameFieldsForScreenReaders();
     ConnectHandlers();
     platform_.WhenAskedToEnd([this] { AskedToEnd(); });
+    // The window is idle from the start, also when the first tally fails before the buttons
+    // are set.
+    UpdateButtons();
 }
 
 TForm1::~TForm1() = default;
@@ -321,7 +324,7 @@ void TForm1::StopButtonClick() {
         Timer1->stop();
         stopped_ = StoppedCall{ReadClocks(), std::nullopt, false};
     } else if (!stopped_) {
-        stopped_ = StoppedCall{ReadClocks(), std::nullopt, false};
+        return; // no call was started: there is nothing to offer
     }
     // The record holds the stopped reading, so a call ended while its entry is offered is
     // offered again with the same figures.
@@ -380,8 +383,7 @@ void TForm1::ResetLogClick() {
         platform_.MessageDlg(QStringLiteral("Old Log file not found"), DialogKind::Warning,
                              DialogButtons::Ok);
     };
-    ResetLogFiles(Shared.LogFileName, Shared.OldLogFileName, Shared.LogHeader, Shared.VoksLeft,
-                  warnOldLogMissing);
+    ResetLogFiles(Shared.LogFileName, Shared.OldLogFileName, Shared.LogHeader, warnOldLogMissing);
     ResetDisplay();
 }
 

@@ -6,6 +6,7 @@
 #include "ui/MemoFile.h"
 #include "ui/Unit1.h"
 
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -37,10 +38,26 @@ void TForm2::showEvent(QShowEvent* event) {
     }
 }
 
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    // The window closes only through its buttons and its title bar: Escape would throw the
+    // user's edits away without a word.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TForm2::FormShow() {
     // Filling the memo enabled saving; only the user's own edit may. Also when loading fails.
     const auto disableSave = qScopeGuard([this] { Button2->setEnabled(false); });
-    LoadLogIntoMemo();
+    loadFailure_ = nullptr;
+    try {
+        LoadLogIntoMemo();
+    } catch (...) {
+        loadFailure_ = std::current_exception();
+        throw;
+    }
 }
 
 void TForm2::LoadLogIntoMemo() {
@@ -52,10 +69,13 @@ void TForm2::LoadLogIntoMemo() {
 }
 
 void TForm2::Memo1Change() {
-    Button2->setEnabled(true);
+    Button2->setEnabled(!loadFailure_);
 }
 
 void TForm2::Button2Click() {
+    if (loadFailure_) {
+        std::rethrow_exception(loadFailure_);
+    }
     ReplaceFileContents(form1_.Shared.LogFileName, MemoBytes(*Memo1, form1_.Shared.LineBreak));
     close();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <exception>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -26,9 +27,13 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TForm1& form1_;
+    // Set while the memo holds a log that failed to load: saving it would put a part of the
+    // log, or only what was typed, in place of the whole.
+    std::exception_ptr loadFailure_;
 };
 
 } // namespace vok::ui

@@ -111,5 +111,76 @@ TEST_F(AtomicFileWriteTest, FolderInPlaceOfTheFileIsLeftAlone) {
     EXPECT_EQ(folder_.Names(), Names{"file"});
 }
 
+// The save may do what a write into the file may do, and no more.
+TEST_F(AtomicFileWriteTest, AReadOnlyFileIsLeftAsItIs) {
+    VOK_SKIP_AS_ROOT();
+    const std::string file = folder_ / "file";
+    WriteBytes(file, "old");
+    fs::permissions(file, fs::perms::owner_read);
+    EXPECT_EQ(ErrorText<FileError>([&file] { ReplaceFileContents(file, "new"); }),
+              "File access denied");
+    EXPECT_EQ(ReadBytes(file), "old");
+    EXPECT_EQ(folder_.Names(), Names{"file"});
+}
+
+// Where no temporary file can be made beside the file, the text is written into it: in a
+// folder that is not writable (only an ordinary user meets that), and beside a name so long
+// that the temporary file's name would be too long (root meets that too).
+class InPlaceWriteTest : public AtomicFileWriteTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        if (ReadOnlyFolder()) {
+            VOK_SKIP_AS_ROOT();
+        }
+        fs::create_directory(folder_ / "kept");
+        file_ = (folder_.Path() / "kept" / (ReadOnlyFolder() ? "file" : std::string(250, 'f')))
+                    .string();
+        WriteBytes(file_, old_);
+        fs::permissions(file_, fs::perms(0640));
+        if (ReadOnlyFolder()) {
+            fs::permissions(folder_ / "kept", fs::perms::owner_read | fs::perms::owner_exec);
+        }
+    }
+    void TearDown() override {
+        std::error_code absent; // when skipped
+        fs::permissions(folder_ / "kept", fs::perms::owner_all, absent);
+    }
+
+    bool ReadOnlyFolder() const { return GetParam(); }
+    std::vector<std::string> KeptNames() const { return test::NamesIn(folder_.Path() / "kept"); }
+
+    const std::string old_ = "old contents\r\n";
+    std::string file_;
+};
+
+TEST_P(InPlaceWriteTest, WritesTheFileWhereItIs) {
+    const Names names = KeptNames();
+    for (const std::string text : {"longer new contents\r\n", "short", ""}) {
+        ReplaceFileContents(file_, text);
+        EXPECT_EQ(ReadBytes(file_), text);
+        EXPECT_EQ(fs::status(file_).permissions(), fs::perms(0640));
+        EXPECT_EQ(KeptNames(), names);
+    }
+}
+
+// The disk fills up after two more bytes: the growth fails part-way and is taken back.
+TEST_P(InPlaceWriteTest, AFailurePartWayLeavesTheOldBytes) {
+    const Names names = KeptNames();
+    std::string error;
+    {
+        const test::FileSizeLimit limit(old_.size() + 2);
+        error =
+            ErrorText<FileError>([this] { ReplaceFileContents(file_, std::string(4096, 'x')); });
+    }
+    EXPECT_EQ(error, "I/O error " + std::to_string(EFBIG));
+    EXPECT_EQ(ReadBytes(file_), old_);
+    EXPECT_EQ(KeptNames(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(NoTemporaryFile, InPlaceWriteTest, ::testing::Bool(),
+                         [](const auto& tested) {
+                             return tested.param ? "ReadOnlyFolder" : "NameTooLong";
+                         });
+
 } // namespace
 } // namespace vok

@@ -25,6 +25,30 @@ TEST_F(LogFileTest, AppendLogLineAddsTheLineAndCrLf) {
     EXPECT_EQ(ReadBytes(log), "Voks\r\n2     Mon\r\n\r\n");
 }
 
+// A control byte would split the entry into lines of its own, or (byte 26) end the log's text.
+TEST_F(LogFileTest, ALineWithAControlByteIsRefusedAndNothingWritten) {
+    const std::string log = folder_ / "log";
+    WriteBytes(log, "Voks\r\n");
+    for (const char byte : {'\0', '\t', '\n', '\r', '\x1a', '\x1f', '\x7f'}) {
+        const std::string line = std::string("5     Tue   15/12/26   10:00") + byte + "999 x";
+        EXPECT_EQ(ErrorText<VokError>([&] { AppendLogLine(log, line); }),
+                  "The entry holds a control character and was not written")
+            << int{byte};
+    }
+    EXPECT_EQ(ReadBytes(log), "Voks\r\n");
+    AppendLogLine(log, "5 caf\xe9 \x80\xff ~");
+    EXPECT_EQ(ReadBytes(log), "Voks\r\n5 caf\xe9 \x80\xff ~\r\n");
+}
+
+TEST_F(LogFileTest, AppendingToAReadOnlyLogRaises) {
+    VOK_SKIP_AS_ROOT();
+    const std::string log = folder_ / "log";
+    WriteBytes(log, "Voks\r\n");
+    fs::permissions(log, fs::perms::owner_read);
+    EXPECT_EQ(ErrorText<FileError>([&log] { AppendLogLine(log, "2 x"); }), "File access denied");
+    EXPECT_EQ(ReadBytes(log), "Voks\r\n");
+}
+
 TEST_F(LogFileTest, AppendingToAMissingFileCreatesNothing) {
     const std::string log = folder_ / "log";
     EXPECT_EQ(ErrorText<FileError>([&log] { AppendLogLine(log, "x"); }), "File not found");

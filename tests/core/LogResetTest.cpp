@@ -6,6 +6,7 @@
 #include "core/LogFile.h"
 #include "core/LogTally.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -26,8 +27,8 @@ protected:
     std::string Log() const { return folder_ / "VOKLOG.TXT"; }
     std::string OldLog() const { return folder_ / "OLDLOG.TXT"; }
 
-    void Reset(std::int32_t voksLeft) {
-        ResetLogFiles(Log(), OldLog(), Header, voksLeft, [this] { ++warnings_; });
+    void Reset() {
+        ResetLogFiles(Log(), OldLog(), Header, [this] { ++warnings_; });
     }
 
     int warnings_ = 0;
@@ -40,7 +41,7 @@ TEST(PeriodSummaryTest, EmptyLineThenUnitsUsed) {
 
 TEST_F(LogResetTest, FirstResetWarnsThatThereIsNoOldLog) {
     WriteBytes(Log(), UsedLog);
-    Reset(470);
+    Reset();
     EXPECT_EQ(warnings_, 1);
     EXPECT_EQ(ReadBytes(OldLog()), UsedLog + "\r\nVoks Used = 130\r\n");
     EXPECT_EQ(ReadBytes(Log()), HeaderLine);
@@ -49,7 +50,7 @@ TEST_F(LogResetTest, FirstResetWarnsThatThereIsNoOldLog) {
 TEST_F(LogResetTest, OldLogIsReplacedWithoutWarning) {
     WriteBytes(OldLog(), "older period\r\n");
     WriteBytes(Log(), UsedLog);
-    Reset(470);
+    Reset();
     EXPECT_EQ(warnings_, 0);
     EXPECT_EQ(ReadBytes(OldLog()), UsedLog + "\r\nVoks Used = 130\r\n");
     EXPECT_EQ(ReadBytes(Log()), HeaderLine);
@@ -58,9 +59,9 @@ TEST_F(LogResetTest, OldLogIsReplacedWithoutWarning) {
 
 TEST_F(LogResetTest, SecondResetReplacesTheFirstOldLog) {
     WriteBytes(Log(), UsedLog);
-    Reset(470);
+    Reset();
     AppendLogLine(Log(), "7 c");
-    Reset(593);
+    Reset();
     EXPECT_EQ(warnings_, 1);
     EXPECT_EQ(ReadBytes(OldLog()), HeaderLine + "7 c\r\n\r\nVoks Used = 7\r\n");
     EXPECT_EQ(ReadBytes(Log()), HeaderLine);
@@ -68,18 +69,45 @@ TEST_F(LogResetTest, SecondResetReplacesTheFirstOldLog) {
 
 // A log can leave any 32-bit figure, and the units used are written in full.
 TEST_F(LogResetTest, UnitsUsedBeyondTheRangeOfTheFigureLeft) {
-    for (const std::int32_t left : {INT32_MIN, INT32_MAX}) {
-        WriteBytes(Log(), HeaderLine);
-        Reset(left);
-        const std::string used = left == INT32_MIN ? "2147484248" : "-2147483047";
-        EXPECT_EQ(ReadBytes(OldLog()), HeaderLine + "\r\nVoks Used = " + used + "\r\n");
+    const std::pair<const char*, const char*> cases[] = {
+        {"2147483647 a\r\n601 b\r\n", "2147484248"}, // INT32_MIN left
+        {"-2147483047 credit\r\n", "-2147483047"},   // INT32_MAX left
+    };
+    for (const auto& [lines, used] : cases) {
+        WriteBytes(Log(), HeaderLine + lines);
+        Reset();
+        EXPECT_EQ(ReadBytes(OldLog()), HeaderLine + lines + "\r\nVoks Used = " + used + "\r\n");
     }
+}
+
+// The summary counts the log as it is at the reset, never a figure from before.
+TEST_F(LogResetTest, TheSummaryCountsTheLogAsItIsNow) {
+    WriteBytes(Log(), HeaderLine + "100 a\r\n");
+    bool hushed = false;
+    ASSERT_EQ(TallyLogFile(
+                  Log(), Header, [] {}, hushed),
+              500);
+    AppendLogLine(Log(), "30 b");
+    Reset();
+    EXPECT_EQ(ReadBytes(OldLog()), HeaderLine + "100 a\r\n30 b\r\n\r\nVoks Used = 130\r\n");
+}
+
+// A log that does not tally stops the reset before any file is touched.
+TEST_F(LogResetTest, ALogThatDoesNotTallyStopsTheReset) {
+    WriteBytes(OldLog(), "older period\r\n");
+    const std::string bad = HeaderLine + "20 ok\r\nten units\r\n";
+    WriteBytes(Log(), bad);
+    EXPECT_EQ(ErrorText<ConversionError>([this] { Reset(); }),
+              "'ten' is not a valid integer value");
+    EXPECT_EQ(ReadBytes(Log()), bad);
+    EXPECT_EQ(ReadBytes(OldLog()), "older period\r\n");
+    EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"OLDLOG.TXT", "VOKLOG.TXT"}));
 }
 
 // The summary lines count nothing, so the closed period tallies as it did before.
 TEST_F(LogResetTest, OldLogTalliesAsBefore) {
     WriteBytes(Log(), UsedLog);
-    Reset(470);
+    Reset();
     bool hushed = false;
     EXPECT_EQ(TallyLogFile(
                   OldLog(), Header, [] {}, hushed),
@@ -92,17 +120,36 @@ TEST_F(LogResetTest, OldLogTalliesAsBefore) {
 TEST_F(LogResetTest, OldLogThatCannotBeDeletedStopsTheRename) {
     fs::create_directory(OldLog());
     WriteBytes(Log(), UsedLog);
-    EXPECT_THROW(Reset(470), FileError);
+    EXPECT_THROW(Reset(), FileError);
     EXPECT_EQ(warnings_, 1);
     EXPECT_TRUE(fs::is_directory(OldLog()));
     EXPECT_TRUE(fs::is_empty(OldLog()));
     EXPECT_EQ(ReadBytes(Log()), UsedLog + "\r\nVoks Used = 130\r\n");
 }
 
+// An old log its folder will not let go of cannot be removed: the warning says so, and the
+// rename fails as the deletion would have.
+TEST_F(LogResetTest, OldLogInAFolderThatKeepsItWarnsAndStays) {
+    VOK_SKIP_AS_ROOT();
+    const fs::path kept = folder_.Path() / "kept";
+    fs::create_directory(kept);
+    const std::string oldLog = (kept / "OLDLOG.TXT").string();
+    WriteBytes(oldLog, "older period\r\n");
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_exec);
+    WriteBytes(Log(), UsedLog);
+    EXPECT_EQ(ErrorText<FileError>(
+                  [&] { ResetLogFiles(Log(), oldLog, Header, [this] { ++warnings_; }); }),
+              "File access denied");
+    fs::permissions(kept, fs::perms::owner_all);
+    EXPECT_EQ(warnings_, 1);
+    EXPECT_EQ(ReadBytes(oldLog), "older period\r\n");
+    EXPECT_EQ(ReadBytes(Log()), UsedLog + "\r\nVoks Used = 130\r\n");
+}
+
 // No log is made up to take the old log's place, and the old log is kept.
 TEST_F(LogResetTest, MissingLogRaisesAndNothingIsCreated) {
     WriteBytes(OldLog(), "older period\r\n");
-    EXPECT_EQ(ErrorText<FileError>([this] { Reset(470); }), "File not found");
+    EXPECT_EQ(ErrorText<FileError>([this] { Reset(); }), "File not found");
     EXPECT_EQ(warnings_, 0);
     EXPECT_EQ(folder_.Names(), std::vector<std::string>{"OLDLOG.TXT"});
     EXPECT_EQ(ReadBytes(OldLog()), "older period\r\n");
@@ -111,10 +158,15 @@ TEST_F(LogResetTest, MissingLogRaisesAndNothingIsCreated) {
 // A log that cannot take the summary stays as it was, and so does the old log.
 TEST_F(LogResetTest, LogOnAFullDiskLeavesTheOldLogWhole) {
     WriteBytes(OldLog(), "older period\r\n");
-    fs::create_symlink("/dev/full", Log());
-    EXPECT_EQ(ErrorText<FileError>([this] { Reset(470); }), "Disk full");
+    WriteBytes(Log(), UsedLog);
+    std::string error;
+    {
+        const test::FileSizeLimit limit(UsedLog.size() + 4);
+        error = ErrorText<FileError>([this] { Reset(); });
+    }
+    EXPECT_EQ(error, "I/O error " + std::to_string(EFBIG));
     EXPECT_EQ(ReadBytes(OldLog()), "older period\r\n");
-    EXPECT_EQ(fs::read_symlink(Log()), "/dev/full");
+    EXPECT_EQ(ReadBytes(Log()), UsedLog);
 }
 
 // A link in the old log's place is replaced itself; what it points at is not touched.
@@ -122,7 +174,7 @@ TEST_F(LogResetTest, LinkInPlaceOfTheOldLogIsReplaced) {
     WriteBytes(folder_ / "kept.txt", "kept");
     fs::create_symlink(folder_ / "kept.txt", OldLog());
     WriteBytes(Log(), UsedLog);
-    Reset(470);
+    Reset();
     EXPECT_EQ(warnings_, 0);
     EXPECT_FALSE(fs::is_symlink(OldLog()));
     EXPECT_EQ(ReadBytes(OldLog()), UsedLog + "\r\nVoks Used = 130\r\n");

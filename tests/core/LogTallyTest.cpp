@@ -244,5 +244,15 @@ TEST_F(TallyLogFileTest, DanglingLinkIsNotFollowed) {
     EXPECT_FALSE(fs::exists(target));
 }
 
+TEST_F(TallyLogFileTest, UnreadableLogRaisesAndIsNeverRecreated) {
+    VOK_SKIP_AS_ROOT();
+    WriteBytes(Log(), HeaderLine + "30 a\r\n");
+    fs::permissions(Log(), fs::perms::owner_write);
+    EXPECT_EQ(ErrorText<FileError>([this] { Tally(); }), "File access denied");
+    EXPECT_EQ(warnings_, 0);
+    fs::permissions(Log(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadBytes(Log()), HeaderLine + "30 a\r\n");
+}
+
 } // namespace
 } // namespace vok

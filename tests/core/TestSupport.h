@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace vok::test {
@@ -107,6 +108,12 @@ private:
     rlimit previous_{};
     void (*ignored_)(int);
 };
+
+// Root passes every permission check, so a case about permissions means something only to an
+// ordinary user: the test command runs the test programs a second time as nobody.
+#define VOK_SKIP_AS_ROOT()                                                                         \
+    if (::geteuid() == 0)                                                                          \
+    GTEST_SKIP() << "root passes every permission check; this runs in the unprivileged pass"
 
 // Tests that share a temporary folder of their own.
 class TempFolderTest : public ::testing::Test {

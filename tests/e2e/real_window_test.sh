@@ -23,17 +23,35 @@ entry_pattern=$'^[0-9]+ +[A-Z][a-z]{2}   [0-9]{2}/[0-9]{2}/[0-9]{2}   [0-9]{2}:[
 [[ $(wc -l <voklog.txt) -eq 2 ]] || fail "one entry after the timed call"
 tail -n 1 voklog.txt | grep -Eq "$entry_pattern" || fail "timed entry layout: $(tail -n 1 voklog.txt)"
 
-# A call entered by hand: date as shown, 5 minutes, start worked back from now, OK, Yes.
+# A call entered by hand: date as shown, 5 minutes, start worked back from now, OK, Yes. A line
+# break and a second line pasted after the start time must not reach the log.
 click 92 224
 dialog="$(window_named "Add Unlogged Call")" || fail "no dialog"
 xdotool windowfocus --sync "$dialog"
 xdotool key Tab type 5
-xdotool key Tab Tab space
+xdotool key Tab End
+printf '\r\n999 x' | xclip -selection clipboard -i
+xdotool key ctrl+v Tab space
 answer "Confirm"
 wait_gone "Add Unlogged Call"
 [[ $(wc -l <voklog.txt) -eq 3 ]] || fail "one entry after the manual call"
 tail -n 1 voklog.txt | grep -Eq $'^(5 |10) +[A-Z][a-z]{2}   [0-9]{2}/[0-9]{2}/[0-9]{2}   [0-9]{2}:[0-9]{2}          5\r$' ||
   fail "manual entry layout: $(tail -n 1 voklog.txt)"
+
+# The call log window: Escape after an edit neither closes it nor writes; leaving it with
+# "Exit - Ignore changes" writes nothing either.
+cp voklog.txt "$work/log.before"
+click 260 224
+log_window="$(dialog_named "Call Log")" || fail "no call log window"
+xdotool mousemove --window "$log_window" 250 100 click 1
+xdotool type -- "-30 refund"
+xdotool key Escape
+sleep 0.5
+dialog_shown "Call Log" || fail "Escape closed the call log window"
+cmp -s voklog.txt "$work/log.before" || fail "Escape changed the log"
+xdotool mousemove --window "$log_window" 160 244 click 1
+wait_gone "Call Log"
+cmp -s voklog.txt "$work/log.before" || fail "ignoring the changes changed the log"
 
 # A log reset: Yes, then the warning that there was no old log.
 used=$(tail -n 2 voklog.txt | awk '{ sum += $1 } END { print sum }')

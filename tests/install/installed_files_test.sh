@@ -19,12 +19,11 @@ for program in bin/voktimer libexec/voktimer/VokTimer; do
 done
 cmp "$source_dir/ReadMe.txt" "$prefix/share/voktimer/ReadMe.txt" || fail "installed ReadMe.txt"
 cmp "$source_dir/data/debian/copyright" "$prefix/share/doc/voktimer/copyright" || fail "installed copyright"
-# Compressed at build time, and still the sources' text.
-for compressed in "share/man/man1/voktimer.1.gz data/voktimer.1" \
-                  "share/doc/voktimer/changelog.gz data/debian/changelog"; do
-  read -r installed source <<<"$compressed"
-  cmp <(gzip -dc "$prefix/$installed") "$source_dir/$source" || fail "installed $installed"
-done
+# Compressed at build time, and still the sources' text (the manual page with the version).
+cmp <(gzip -dc "$prefix/share/man/man1/voktimer.1.gz") \
+  <(sed "s/@PROJECT_VERSION@/$version/" "$source_dir/data/voktimer.1") || fail "installed manual page"
+cmp <(gzip -dc "$prefix/share/doc/voktimer/changelog.gz") "$source_dir/data/debian/changelog" ||
+  fail "installed changelog"
 
 # A PNG's width and height are the big-endian words at bytes 16 and 20.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 "x" $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'; }

@@ -55,8 +55,10 @@ const std::vector<BadText> BadTexts = {
     // Leading blanks are skipped by both readings.
     {"ThousandPadded", QString(999, ' ') + "7", 7, "0:07", true},
     {"HighBytes", HighBytes(), std::nullopt, "", false},
-    {"Control", QString(QChar(1)), std::nullopt, "", false},
 };
+
+// A single-line box refuses a control character (ControlCharacterTest); a memo takes it.
+const BadText Control = {"Control", QString(QChar(1)), std::nullopt, "", false};
 
 enum class Box {
     StartDisp,
@@ -467,6 +469,10 @@ TEST_P(BadInputTest, IsReportedAndTheProgramCarriesOn) {
     }
 }
 
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<Box, BadText>>& tested) {
+    return std::string(NameOf(std::get<0>(tested.param))) + "_" + std::get<1>(tested.param).Name;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryBox, BadInputTest,
                          ::testing::Combine(::testing::Values(Box::StartDisp, Box::TimeNow,
                                                               Box::Elapsed, Box::VoksLeftDisp,
@@ -474,10 +480,11 @@ INSTANTIATE_TEST_SUITE_P(EveryBox, BadInputTest,
                                                               Box::Duration, Box::StartTime,
                                                               Box::LogMemo, Box::HelpMemo),
                                             ::testing::ValuesIn(BadTexts)),
-                         [](const auto& tested) {
-                             return std::string(NameOf(std::get<0>(tested.param))) + "_" +
-                                    std::get<1>(tested.param).Name;
-                         });
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Memos, BadInputTest,
+                         ::testing::Combine(::testing::Values(Box::LogMemo, Box::HelpMemo),
+                                            ::testing::Values(Control)),
+                         CaseName);
 
 struct TodayCase {
     const char* Name;

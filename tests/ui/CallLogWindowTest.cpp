@@ -111,20 +111,40 @@ TEST_F(CallLogWindowTest, ALogThatCannotBeReadOpensEmptyWithAnError) {
 TEST_F(CallLogWindowTest, AFailedSaveKeepsTheWindowOpenAndTheLogWhole) {
     WriteLogWithUnits({20});
     StartProgram();
-    std::filesystem::remove("voklog.txt");
-    std::filesystem::create_symlink("/dev/full", "voklog.txt");
     ViewLog([this] {
+        std::filesystem::remove("voklog.txt");
+        std::filesystem::create_symlink("/dev/full", "voklog.txt");
         Type("more");
         Form2().Button2->click();
         EXPECT_TRUE(Form2().isVisible());
+        EXPECT_EQ(MemoText().right(4), "more");
         Form2().Button1->click();
     });
-    // Reading a device is refused when the window opens; writing to it fails.
-    ASSERT_GE(platform.Errors.size(), 2u);
-    EXPECT_EQ(platform.Errors[0], "I/O error 19.");
-    EXPECT_EQ(platform.Errors[1], "Disk full.");
+    ASSERT_EQ(platform.Errors.size(), 2u);
+    EXPECT_EQ(platform.Errors[0], "Disk full.");
+    EXPECT_EQ(platform.Errors[1], "I/O error 19.") << "the tally after the window closed";
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
     EXPECT_TRUE(std::filesystem::is_symlink("voklog.txt"));
+}
+
+// The window closes only through its two buttons and its title bar: Escape, in the memo or on
+// the window, does nothing, and the edit stays to be saved or dropped.
+TEST_F(CallLogWindowTest, EscapeDoesNothingAndTheTitleBarClosesWithoutSaving) {
+    WriteLogWithUnits({20});
+    const std::string log = ReadFile("voklog.txt");
+    StartProgram();
+    ViewLog([this] {
+        Type("-30 refund");
+        QTest::keyClick(Form2().Memo1, Qt::Key_Escape);
+        QTest::keyClick(&Form2(), Qt::Key_Escape);
+        EXPECT_TRUE(Form2().isVisible());
+        EXPECT_TRUE(MemoText().endsWith("-30 refund"));
+        EXPECT_TRUE(Form2().Button2->isEnabled());
+        Form2().close(); // the title bar's close button
+        EXPECT_FALSE(Form2().isVisible());
+    });
+    EXPECT_EQ(ReadFile("voklog.txt"), log);
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), "580");
 }
 
 TEST_F(CallLogWindowTest, ALinkedLogStaysALink) {

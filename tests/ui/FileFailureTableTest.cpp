@@ -48,7 +48,16 @@ enum class Failure {
     FullDisk, // a link to /dev/full: writes fail with "Disk full"
     Between,  // the file changes between two steps of the command (see each operation)
     PartWay,  // the disk takes only the first bytes of a write (the file is left in place)
+    // Only an ordinary user meets these; as root the rows skip themselves.
+    ReadOnly,       // the file may be read but not written
+    Unreadable,     // the file may be written but not read
+    ReadOnlyFolder, // the working folder: no name in it may be made, removed or renamed
 };
+
+bool MeansSomethingOnlyUnprivileged(Failure mode) {
+    return mode == Failure::ReadOnly || mode == Failure::Unreadable ||
+           mode == Failure::ReadOnlyFolder;
+}
 
 // What a name in the working folder holds.
 enum class Is {
@@ -153,26 +162,48 @@ Disk Expected(const DiskAfter& after) {
 
 class FileFailureTableTest : public FormsFixture, public ::testing::WithParamInterface<Row> {
 protected:
+    ~FileFailureTableTest() override { AllowEverything(); }
+
     // Puts the failure in the file's place.
     static void Break(const std::string& name, Failure mode) {
-        if (mode == Failure::PartWay) {
-            return;
-        }
-        fs::remove_all(name);
         switch (mode) {
         case Failure::NoFile:
         case Failure::Between:
-        case Failure::PartWay:
+            fs::remove_all(name);
             break;
         case Failure::Folder:
+            fs::remove_all(name);
             fs::create_directory(name);
             break;
         case Failure::Dangling:
+            fs::remove_all(name);
             fs::create_symlink("gone.txt", name);
             break;
         case Failure::FullDisk:
+            fs::remove_all(name);
             fs::create_symlink("/dev/full", name);
             break;
+        case Failure::PartWay:
+            break;
+        case Failure::ReadOnly:
+            fs::permissions(name, fs::perms::owner_read);
+            break;
+        case Failure::Unreadable:
+            fs::permissions(name, fs::perms::owner_write);
+            break;
+        case Failure::ReadOnlyFolder:
+            fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
+            break;
+        }
+    }
+    // Gives the folder and the files in it back to their owner, to look at and to remove.
+    static void AllowEverything() {
+        std::error_code ignored;
+        fs::permissions(".", fs::perms::owner_all, ignored);
+        for (const std::string& name : {LogName, OldLogName}) {
+            if (fs::is_regular_file(fs::symlink_status(name, ignored))) {
+                fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write, ignored);
+            }
         }
     }
     // The user mends the file: whatever is in its place goes and the bytes come back.
@@ -214,6 +245,7 @@ protected:
         checked_ = true;
         platform.WhileMessageShown = nullptr;
         diskLimit_.reset();
+        AllowEverything();
         EXPECT_EQ(platform.MessageTexts(), row.Messages);
         EXPECT_EQ(QStringList(platform.Errors.begin(), platform.Errors.end()), row.Errors);
         const QString caption = row.Op == Operation::Stop ? " 9:26 : Vok Timer" : "Vok Timer";
@@ -335,6 +367,17 @@ void FileFailureTableTest::LogLoad(Failure mode) {
         EXPECT_TRUE(Form2().isVisible());
         EXPECT_TRUE(Form2().Memo1->toPlainText().isEmpty());
         EXPECT_FALSE(Form2().Button2->isEnabled());
+
+        // What failed to load is never saved over: an edit leaves saving disabled, and a
+        // save refuses with the load's error.
+        Form2().Memo1->insertPlainText(QString::fromStdString(Typed));
+        EXPECT_FALSE(Form2().Button2->isEnabled());
+        Form2().Button2->setEnabled(true);
+        Form2().Button2->click();
+        EXPECT_EQ(platform.Errors.back(), GetParam().Errors.back());
+        EXPECT_EQ(platform.Errors.size(), GetParam().Errors.size() + 1);
+        EXPECT_TRUE(Form2().isVisible());
+        EXPECT_EQ(DiskNow(), Expected(GetParam().Disk));
         Form2().Button1->click();
     };
     Form1().ViewLog->click();
@@ -374,6 +417,9 @@ void FileFailureTableTest::HelpRead(Failure mode) {
 
 TEST_P(FileFailureTableTest, ShowsTheFailureAndLosesNothing) {
     const Row& row = GetParam();
+    if (MeansSomethingOnlyUnprivileged(row.Mode)) {
+        VOK_SKIP_AS_ROOT();
+    }
     WriteFile(LogName, LogBytes);
     WriteFile(OldLogName, OldLogBytes);
     StartProgram();
@@ -419,6 +465,7 @@ const QString Error19 = "I/O error 19."; // ENODEV: a device is no text file to 
 const QString NotFound = "File not found.";
 const QString DiskFull = "Disk full.";
 const QString TooLarge = "I/O error 27."; // EFBIG: the file may grow no further
+const QString AccessDenied = "File access denied.";
 // What becomes of the log: it is gone, or stays what the row put in its place.
 const DiskAfter NoLog{.Log = Is::Absent};
 const DiskAfter FolderLog{.Log = Is::Folder};
@@ -436,6 +483,7 @@ const Row Rows[] = {
     {"TallyDangling", O::Tally, F::Dangling, {}, {NotFound}, "570", GoneLink},
     {"TallyFullDisk", O::Tally, F::FullDisk, {}, {Error19}, "570", FullLink},
     {"TallyLogPutBackDuringTheWarning", O::Tally, F::Between, {MissingLog}, {}, "570", {}},
+    {"TallyUnreadable", O::Tally, F::Unreadable, {}, {AccessDenied}, "570", {}},
 
     // Stop: the log fails between Start and Stop, or while the confirmation is open.
     {"StopNoFile", O::Stop, F::NoFile, {AskStop}, {NotFound}, "570", NoLog},
@@ -444,6 +492,7 @@ const Row Rows[] = {
     {"StopFullDisk", O::Stop, F::FullDisk, {AskStop}, {DiskFull}, "570", FullLink},
     {"StopGoneWhileAsking", O::Stop, F::Between, {AskStop}, {NotFound}, "570", NoLog},
     {"StopDiskFillsPartWay", O::Stop, F::PartWay, {AskStop}, {TooLarge}, "570", {}},
+    {"StopReadOnly", O::Stop, F::ReadOnly, {AskStop}, {AccessDenied}, "570", {}},
 
     // The dialog's OK: the log fails before the dialog opens, or while the confirmation is
     // open.
@@ -453,14 +502,18 @@ const Row Rows[] = {
     {"DialogFullDisk", O::Dialog, F::FullDisk, {AskDialog}, {DiskFull}, "570", FullLink},
     {"DialogFolderWhileAsking", O::Dialog, F::Between, {AskDialog}, {Error21}, "570", FolderLog},
     {"DialogDiskFillsPartWay", O::Dialog, F::PartWay, {AskDialog}, {TooLarge}, "570", {}},
+    {"DialogReadOnly", O::Dialog, F::ReadOnly, {AskDialog}, {AccessDenied}, "570", {}},
 
-    // Reset Log with the log failing: the previous period's old log is kept.
+    // Reset Log with the log failing: the previous period's old log is kept. The log is tallied
+    // first, so a device in its place fails as the tally's read.
     {"ResetNoLog", O::Reset, F::NoFile, {AreYouSure}, {NotFound}, "570", NoLog},
     {"ResetLogFolder", O::Reset, F::Folder, {AreYouSure}, {Error21}, "570", FolderLog},
     {"ResetLogDangling", O::Reset, F::Dangling, {AreYouSure}, {NotFound}, "570", GoneLink},
-    {"ResetLogFullDisk", O::Reset, F::FullDisk, {AreYouSure}, {DiskFull}, "570", FullLink},
+    {"ResetLogFullDisk", O::Reset, F::FullDisk, {AreYouSure}, {Error19}, "570", FullLink},
     {"ResetLogGoneWhileAsking", O::Reset, F::Between, {AreYouSure}, {NotFound}, "570", NoLog},
     {"ResetLogDiskFillsPartWay", O::Reset, F::PartWay, {AreYouSure}, {TooLarge}, "570", {}},
+    {"ResetLogReadOnly", O::Reset, F::ReadOnly, {AreYouSure}, {AccessDenied}, "570", {}},
+    {"ResetLogUnreadable", O::Reset, F::Unreadable, {AreYouSure}, {AccessDenied}, "570", {}},
 
     // Reset Log with the old log failing: a link in its place is replaced, not followed; a
     // folder stops the rename and leaves the log with its summary, which counts nothing.
@@ -469,12 +522,21 @@ const Row Rows[] = {
     {"ResetOldLogDangling", O::ResetOld, F::Dangling, {AreYouSure}, {}, "600", Rotated},
     {"ResetOldLogFullDisk", O::ResetOld, F::FullDisk, {AreYouSure}, {}, "600", Rotated},
     {"ResetOldLogFolderInTheWarning", O::ResetOld, F::Between, SureNoOld, {Error21}, "570", Stuck},
+    // A folder that will not let the old log go: the warning, and the rename fails.
+    {"ResetOldLogKeptByItsFolder",
+     O::ResetOld,
+     F::ReadOnlyFolder,
+     SureNoOld,
+     {AccessDenied},
+     "570",
+     {.Log = Is::Summed}},
 
     // The call log window's load: the window opens empty with saving disabled.
     {"LoadNoFile", O::Load, F::NoFile, {}, {NotFound}, "570", NoLog},
     {"LoadFolder", O::Load, F::Folder, {}, {Error21}, "570", FolderLog},
     {"LoadDangling", O::Load, F::Dangling, {}, {NotFound}, "570", GoneLink},
     {"LoadFullDisk", O::Load, F::FullDisk, {}, {Error19}, "570", FullLink},
+    {"LoadUnreadable", O::Load, F::Unreadable, {}, {AccessDenied}, "570", {}},
 
     // The call log window's Save: the memo is the whole log, so a log deleted meanwhile is
     // written anew and a dangling link's target is made.
@@ -483,6 +545,10 @@ const Row Rows[] = {
     {"SaveDangling", O::Save, F::Dangling, {}, {}, "570", {.Log = Is::ToGone, .Gone = Is::Saved}},
     {"SaveFullDisk", O::Save, F::FullDisk, {}, {DiskFull}, "570", FullLink},
     {"SaveDiskFillsPartWay", O::Save, F::PartWay, {}, {TooLarge}, "570", {}},
+    // Only what a write into the log may do: a read-only log stays; a writable log in a
+    // folder where no new file can be made is written where it is.
+    {"SaveReadOnly", O::Save, F::ReadOnly, {}, {AccessDenied}, "570", {}},
+    {"SaveInAReadOnlyFolder", O::Save, F::ReadOnlyFolder, {}, {}, "570", {.Log = Is::Saved}},
 
     // The help window says the read-me is not available, and reports nothing.
     {"HelpNoFile", O::Help, F::NoFile, {}, {}, "570", {}},

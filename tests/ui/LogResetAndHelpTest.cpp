@@ -62,6 +62,33 @@ TEST_F(LogResetTest, AnOldLogThatCannotGoLeavesTheLogWithItsSummary) {
     EXPECT_EQ(Form1().VoksLeftDisp->text(), "570") << "the summary counts nothing";
 }
 
+// The summary counts the log at the reset: not the figure of the last tally, which may have
+// failed or be out of date.
+TEST_F(LogResetTest, TheSummaryCountsTheLogAtTheReset) {
+    WriteFile("voklog.txt", Header + "\r\nten units\r\n");
+    StartProgram();
+    ASSERT_EQ(platform.Errors.size(), 1u) << "the first tally fails";
+    WriteLogWithUnits({100, 30}); // mended behind the program's back
+    const std::string mended = ReadFile("voklog.txt");
+    Form1().ResetLog->click();
+    EXPECT_EQ(ReadFile("voklog.old"), mended + "\r\nVoks Used = 130\r\n");
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), "600");
+}
+
+TEST_F(LogResetTest, ALogThatDoesNotTallyStopsTheResetAndNoFileChanges) {
+    WriteLogWithUnits({30});
+    WriteFile("voklog.old", "old");
+    StartProgram();
+    const std::string bad = ReadFile("voklog.txt") + "ten units\r\n";
+    WriteFile("voklog.txt", bad);
+    Form1().ResetLog->click();
+    EXPECT_EQ(platform.MessageTexts(), QStringList({AreYouSure}));
+    EXPECT_EQ(platform.Errors, std::vector<QString>({"'ten' is not a valid integer value."}));
+    EXPECT_EQ(ReadFile("voklog.txt"), bad);
+    EXPECT_EQ(ReadFile("voklog.old"), "old");
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), "570");
+}
+
 TEST_F(HelpWindowTest, ShowsVersionAndTheReadMeWithItsEmptyLines) {
     WriteFile("ReadMe.txt", "VokTimer\r\n\r\nPress Start.\r\n");
     StartProgram();

@@ -77,6 +77,23 @@ TEST_F(MainWindowTest, ABadLogLineIsReportedAndKeepsTheLastFigures) {
     EXPECT_TRUE(Form1().Label10->text().isEmpty()) << "cleared by the reset before the tally";
 }
 
+// However the first tally ends, the window starts idle, and a Stop with no call started offers
+// nothing and writes nothing.
+TEST_F(MainWindowTest, StopIsIdleFromTheStartEvenWhenTheFirstTallyFails) {
+    WriteFile("voklog.txt", Header + "\r\nten units\r\n");
+    StartProgram();
+    ASSERT_EQ(platform.Errors.size(), 1u);
+    EXPECT_FALSE(Form1().StopButton->isEnabled());
+    EXPECT_TRUE(Form1().Start->isEnabled());
+    WriteLogWithUnits({30});
+    const std::string mended = ReadFile("voklog.txt");
+    Form1().ResetButton->click();
+    Form1().StopButtonClick(); // as a click that got through
+    EXPECT_TRUE(platform.Messages.empty());
+    EXPECT_EQ(ReadFile("voklog.txt"), mended);
+    EXPECT_FALSE(Form1().StopButton->isEnabled());
+}
+
 struct CallCase {
     const char* Name;
     CivilDate Day;

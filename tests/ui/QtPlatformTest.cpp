@@ -16,6 +16,7 @@ struct BoxSeen {
     QStringList Buttons;
     QString Default;
     QString Text;
+    Qt::TextFormat Format = Qt::AutoText;
 };
 
 // Opens a real message box, looks at it once it is up, then presses key (or clicks the
@@ -31,6 +32,7 @@ template <class Open> std::pair<BoxSeen, DialogAnswer> Answer(Open open, int key
         seen.Title = box->windowTitle();
         seen.Icon = box->icon();
         seen.Text = box->text();
+        seen.Format = box->textFormat();
         for (QAbstractButton* button : box->buttons()) {
             seen.Buttons << button->text();
         }
@@ -112,6 +114,27 @@ TEST(QtPlatformTest, TheErrorReportIsCaptionedWithTheTitle) {
     EXPECT_EQ(seen.Icon, QMessageBox::Critical);
     EXPECT_EQ(seen.Buttons, QStringList({"OK"}));
     EXPECT_EQ(seen.Text, "File not found.");
+}
+
+// A text from the log that looks like markup is shown as it is, in every box.
+TEST(QtPlatformTest, EveryBoxShowsItsTextAsPlainText) {
+    QtPlatform platform;
+    const QString word = "'<b>5</b>' is not a valid integer value.";
+    for (const DialogButtons buttons :
+         {DialogButtons::Ok, DialogButtons::YesNo, DialogButtons::YesCancel}) {
+        const auto [seen, answer] =
+            Answer([&] { return platform.MessageDlg(word, DialogKind::Warning, buttons); }, 0);
+        EXPECT_EQ(seen.Format, Qt::PlainText);
+        EXPECT_EQ(seen.Text, word);
+    }
+    const auto [seen, answer] = Answer(
+        [&] {
+            platform.ReportError(platform.ApplicationTitle(), word);
+            return DialogAnswer::Ok;
+        },
+        0);
+    EXPECT_EQ(seen.Format, Qt::PlainText);
+    EXPECT_EQ(seen.Text, word);
 }
 
 } // namespace
