@@ -37,6 +37,11 @@ QString Decimal(std::int32_t value) {
     return QString::number(value);
 }
 
+// The band as the main window names it.
+QString BandWord(Band band) {
+    return band == Band::Evening ? QStringLiteral("Evening") : QStringLiteral("Daytime");
+}
+
 } // namespace
 
 TForm1::TForm1(Platform& platform) : platform_(platform) {
@@ -234,7 +239,7 @@ void TForm1::StartClick() {
     StartDisp->setText(FromBytes(FormatDateTime("hh:nn:ss", Shared.StartDateTime)));
     VoksUsed->setText(QStringLiteral("0"));
     Shared.EveningRate = BandOfTimedCall(ToBytes(Shared.StartDay), platform_.LocalNow().MsOfDay());
-    VokFactor->setText(Shared.EveningRate ? QStringLiteral("Evening") : QStringLiteral("Daytime"));
+    VokFactor->setText(BandWord(Shared.EveningRate));
     UpdateTick();
     if (Argument(3) == QStringLiteral("x")) {
         platform_.MinimiseApplication();

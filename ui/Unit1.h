@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChargeRules.h"
 #include "core/DateTime.h"
 #include "core/LogEntry.h"
 #include "ui/Platform.h"
@@ -33,7 +34,7 @@ struct SharedState {
     bool StartupDone = false;
     std::int32_t VoksLeft = 0;
     std::int32_t MinutesUsed = 0;
-    bool EveningRate = false;
+    Band EveningRate = Band::Daytime; // the running call's band, fixed at Start
     bool Hushed = false;
     DateTime StartDateTime;
     std::int64_t StartMonotonicMs = 0; // the elapsed time is measured from here
