@@ -4,6 +4,7 @@
 #include "core/DateTime.h"
 #include "core/LogEntry.h"
 #include "ui/Platform.h"
+#include "ui/Version.h"
 
 #include <QMainWindow>
 #include <cstdint>
@@ -29,8 +30,8 @@ struct SharedState {
     std::string OldLogFileName = "voklog.old";
     QString LineBreak = QStringLiteral("\r\n");
     std::string LogHeader{DefaultLogHeader};
-    QString VersionText = QStringLiteral("1.06");
-    QString ReleaseDateText = QStringLiteral("8th January 2001");
+    QString VersionText = QString::fromLatin1(ReleaseVersion);
+    QString ReleaseDateText = QString::fromLatin1(ReleaseDate);
     bool StartupDone = false;
     std::int32_t VoksLeft = 0;
     std::int32_t MinutesUsed = 0;
