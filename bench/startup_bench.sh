@@ -51,7 +51,7 @@ new_folder() {
   local dir
   dir="$(mktemp -d "$scratch/run.XXXXXX")"
   printf 'Voks  Day    Date         Start     Duration\r\n' >"$dir/voklog.txt"
-  cp "$source_dir/ReadMe.txt" "$dir/ReadMe.txt"
+  cp "$source_dir/data/ReadMe.txt" "$dir/ReadMe.txt"
   echo "$dir"
 }
 

@@ -16,7 +16,7 @@ diff -u "$expected_files" <(cd "$prefix" && find . -type f -o -type l | sed 's|^
 for program in bin/voktimer libexec/voktimer/VokTimer; do
   [[ -x "$prefix/$program" ]] || fail "$program is not executable"
 done
-cmp "$source_dir/ReadMe.txt" "$prefix/share/voktimer/ReadMe.txt" || fail "installed ReadMe.txt"
+cmp "$source_dir/data/ReadMe.txt" "$prefix/share/voktimer/ReadMe.txt" || fail "installed ReadMe.txt"
 
 # A PNG's width and height are the big-endian words at bytes 16 and 20.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4 "x" $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }'; }
