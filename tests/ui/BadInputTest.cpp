@@ -109,11 +109,6 @@ QString TimeError(const QString& text) {
     return "'" + text + "' is not a valid time.";
 }
 
-QString ConfirmText(const QString& entry) {
-    return "Write this entry to log file?\r\n\r\n" + QString::fromStdString(Header) + "\r\n" +
-           entry;
-}
-
 std::string Bytes(const QString& text) {
     return text.toLatin1().toStdString();
 }
@@ -136,7 +131,7 @@ protected:
         ASSERT_TRUE(platform.Messages.empty());
     }
 
-    std::string Log() { return ReadFile("voklog.txt"); }
+    std::string Log() { return ReadBytes("voklog.txt"); }
 
     // Replaces a box's whole text as the user does: select all, then paste or delete.
     template <class Edit> static void Paste(Edit* box, const QString& text) {
@@ -173,15 +168,6 @@ protected:
         return text.mid(ConfirmText("").size());
     }
 
-    // Opens the dialog as Add Unlogged Call does; act runs while it is open.
-    void AddUnlogged(const std::function<void()>& act) {
-        platform.WhileModal = [&act](QDialog& dialog) {
-            QApplication::setActiveWindow(&dialog);
-            act();
-        };
-        Form1().AddUnlogged->click();
-        platform.WhileModal = nullptr;
-    }
     // Types into a field of the dialog and leaves it with Tab for the next control.
     void Enter(QLineEdit* field, const QString& text) {
         field->setFocus(Qt::MouseFocusReason);
@@ -209,15 +195,6 @@ protected:
         EXPECT_EQ(Form1().VoksLeftAfter->text(), "560");
     }
 
-    // Opens the call log window as View Log does; act runs while it is open.
-    void ViewLog(const std::function<void()>& act) {
-        platform.WhileModal = [&act](QDialog& dialog) {
-            QApplication::setActiveWindow(&dialog);
-            act();
-        };
-        Form1().ViewLog->click();
-        platform.WhileModal = nullptr;
-    }
     // Types a last line into the memo, after the lines loaded from the log.
     void AddMemoLine(const QString& text) {
         QPlainTextEdit* memo = Form2().Memo1;
