@@ -1,4 +1,5 @@
 // Tallying a large log against reading its bytes and nothing more.
+#include "core/HoursMinutes.h"
 #include "core/LogEntry.h"
 #include "core/LogFile.h"
 #include "core/LogTally.h"
@@ -19,7 +20,7 @@ constexpr int EntryLines = 1'000'000;
 constexpr std::size_t ChunkSize = 64 * 1024;
 
 std::string TwoDigits(int n) {
-    return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
+    return vok::TwoDigitPad(std::to_string(n));
 }
 
 // A log of realistic timed entries in a temporary folder, made once and removed at exit.

@@ -6,20 +6,20 @@
 #   - instructions to the shown main window under callgrind (offscreen);
 #   - CPU used over 60 s of a timed call under Xvfb, as a share of one core.
 # The moment a window is shown comes from libshown_probe.so, preloaded into both programs.
-# Builds nothing: give it a build folder of the default preset (default: build/default).
+# Builds nothing: give it a build folder of the bench preset (default: build/bench).
 # Usage: bench/startup_bench.sh [build-dir]    (RUNS=10, CPU_SECONDS=60 may be set)
 set -euo pipefail
 export LC_ALL=C
 
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$(realpath "${1:-$source_dir/build/default}")"
+build="$(realpath "${1:-$source_dir/build/bench}")"
 program="$build/app/VokTimer"
 bare="$build/bench/bare_windows"
 probe="$build/bench/libshown_probe.so"
 runs="${RUNS:-10}"
 cpu_seconds="${CPU_SECONDS:-60}"
 for file in "$program" "$bare" "$probe"; do
-  [[ -e "$file" ]] || { echo "missing $file: build the default preset first" >&2; exit 1; }
+  [[ -e "$file" ]] || { echo "missing $file: build the bench preset first" >&2; exit 1; }
 done
 for tool in Xvfb xdotool valgrind; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
@@ -51,7 +51,7 @@ new_folder() {
   local dir
   dir="$(mktemp -d "$scratch/run.XXXXXX")"
   printf 'Voks  Day    Date         Start     Duration\r\n' >"$dir/voklog.txt"
-  cp "$source_dir/ReadMe.txt" "$dir/ReadMe.txt"
+  cp "$source_dir/data/ReadMe.txt" "$dir/ReadMe.txt"
   echo "$dir"
 }
 

@@ -7,11 +7,11 @@
 
 namespace vok {
 
-CallUse UseOfCall(bool evening, std::int64_t elapsedMs) {
+CallUse UseOfCall(Band band, std::int64_t elapsedMs) {
     CallUse use;
     use.Elapsed = ElapsedText(elapsedMs);
     use.Minutes = MinutesOfElapsed(elapsedMs);
-    use.VoksUsed = UnitsFor(use.Minutes, evening);
+    use.VoksUsed = UnitsFor(use.Minutes, band);
     // The next minute is charged once its first full second has passed.
     const std::int64_t nextChargeAtMs = std::int64_t{use.Minutes} * MsPerMinute + MsPerSecond;
     use.NextVokInMs = nextChargeAtMs - (elapsedMs > 0 ? elapsedMs : 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ChargeRules.h"
+
 #include <cstdint>
 #include <string>
 
@@ -14,7 +16,7 @@ struct CallUse {
     std::int64_t NextVokInMs = 0; // until the next started minute is charged
 };
 
-CallUse UseOfCall(bool evening, std::int64_t elapsedMs);
+CallUse UseOfCall(Band band, std::int64_t elapsedMs);
 
 // The units left once a call's units are taken from those left at its start.
 struct VoksLeftNow {

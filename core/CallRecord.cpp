@@ -93,6 +93,15 @@ std::optional<DateTime> ParseIso(std::string_view text) {
                                          *seconds * MsPerSecond);
 }
 
+std::optional<Band> BandNamed(std::string_view name) {
+    for (const Band band : {Band::Evening, Band::Daytime}) {
+        if (name == BandName(band)) {
+            return band;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string_view WithoutLineEnd(std::string_view text) {
     if (text.ends_with(LineEnd)) {
         text.remove_suffix(LineEnd.size());
@@ -131,7 +140,7 @@ std::string CallRecordText(const CallRecord& record) {
     std::string line(Magic);
     for (const std::string& field :
          {IsoDateTimeText(record.Start), Keepable(record.Day), Keepable(record.Date),
-          Keepable(record.StartTime), std::string(record.Evening ? "Evening" : "Daytime"),
+          Keepable(record.StartTime), std::string(BandName(record.Rate)),
           std::to_string(record.MonotonicStartMs), std::to_string(record.ElapsedMs)}) {
         line.append(1, Separator).append(field);
     }
@@ -154,15 +163,15 @@ CallRecord ParseCallRecord(std::string_view text, std::string_view name) {
     const auto start = ParseIso(fields[1]);
     const auto monotonicStart = Digits(fields[6]);
     const auto elapsed = Digits(fields[7]);
-    const bool evening = fields[5] == "Evening";
-    if (!start || !monotonicStart || !elapsed || (!evening && fields[5] != "Daytime")) {
+    const auto rate = BandNamed(fields[5]);
+    if (!start || !monotonicStart || !elapsed || !rate) {
         throw invalid();
     }
     return {*start,
             std::string(fields[2]),
             std::string(fields[3]),
             std::string(fields[4]),
-            evening,
+            *rate,
             *monotonicStart,
             *elapsed};
 }

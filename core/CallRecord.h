@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ChargeRules.h"
 #include "core/DateTime.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ struct CallRecord {
     std::string Day;
     std::string Date;
     std::string StartTime;
-    bool Evening = false;
+    Band Rate = Band::Daytime;
     std::int64_t MonotonicStartMs = 0;
     std::int64_t ElapsedMs = 0;
 

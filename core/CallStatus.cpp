@@ -16,13 +16,14 @@ CallStatus StatusOf(std::int32_t voksLeft, const std::optional<CallRecord>& reco
     }
     // Both readings are of the one monotonic clock and at most 18 digits: no overflow.
     const std::int64_t elapsedMs = nowMs - record->MonotonicStartMs;
-    const CallUse use = UseOfCall(record->Evening, elapsedMs);
+    const CallUse use = UseOfCall(record->Rate, elapsedMs);
     status.Call = LiveCall{*record, elapsedMs, use, LeftAfterCall(voksLeft, use.VoksUsed)};
     return status;
 }
 
 CallStatus ReadCallStatus(std::int64_t nowMs) {
-    const std::int32_t voksLeft = TallyExistingLogFile(std::string(DefaultLogFileName));
+    bool hushed = false; // the status has no warning to silence
+    const std::int32_t voksLeft = TallyExistingLog(std::string(DefaultLogFileName), hushed);
     const std::optional<CallRecord> record = ReadCallRecord(std::string(CallRecordFileName));
     const bool live = record && CallLockIsHeld(std::string(CallLockFileName));
     return StatusOf(voksLeft, record, live, nowMs);

@@ -4,23 +4,25 @@
 
 namespace vok {
 
+std::string_view BandName(Band band) {
+    return band == Band::Evening ? "Evening" : "Daytime";
+}
+
 bool IsWeekendDay(std::string_view shortDayName) {
     return shortDayName == "Sat" || shortDayName == "Sun";
 }
 
-bool BandOfTimedCall(std::string_view shortDayName, std::int64_t msOfDay) {
-    return IsWeekendDay(shortDayName) || msOfDay < DaytimeStartMs || msOfDay > DaytimeEndMs;
+Band BandOfTimedCall(std::string_view shortDayName, std::int64_t msOfDay) {
+    return IsWeekendDay(shortDayName) || msOfDay < DaytimeStartMs || msOfDay > DaytimeEndMs
+               ? Band::Evening
+               : Band::Daytime;
 }
 
-bool BandOfEnteredCall(std::string_view shortDayName, std::int64_t startMsOfDay) {
-    bool evening = true;
-    if (startMsOfDay > DaytimeStartMs) {
-        evening = false;
-    }
-    if (startMsOfDay > DaytimeEndMs) {
-        evening = true;
-    }
-    return evening || IsWeekendDay(shortDayName);
+Band BandOfEnteredCall(std::string_view shortDayName, std::int64_t startMsOfDay) {
+    return IsWeekendDay(shortDayName) || startMsOfDay <= DaytimeStartMs ||
+                   startMsOfDay > DaytimeEndMs
+               ? Band::Evening
+               : Band::Daytime;
 }
 
 std::int32_t MinutesOfElapsed(std::int64_t elapsedMs) {
@@ -32,8 +34,8 @@ std::int32_t MinutesOfElapsed(std::int64_t elapsedMs) {
     return CheckedNarrow(wholeMinutes + (secondStarted ? 1 : 0));
 }
 
-std::int32_t UnitsFor(std::int32_t minutes, bool evening) {
-    return evening ? minutes : CheckedMul(minutes, 2);
+std::int32_t UnitsFor(std::int32_t minutes, Band band) {
+    return band == Band::Evening ? minutes : CheckedMul(minutes, 2);
 }
 
 } // namespace vok

@@ -1,5 +1,7 @@
 #include "core/DateTime.h"
 
+#include "core/HoursMinutes.h"
+
 namespace vok {
 
 namespace {
@@ -10,11 +12,7 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 }
 
 std::string TwoDigits(std::int64_t value) {
-    std::string text = std::to_string(value);
-    if (text.size() < 2) {
-        text.insert(text.begin(), '0');
-    }
-    return text;
+    return TwoDigitPad(std::to_string(value));
 }
 
 bool IsLeapYear(int year) {

@@ -78,17 +78,23 @@ template <class OnLine> void LogLineSplitter::Finish(OnLine&& onLine) {
     ended_ = true;
 }
 
-// Reads a file in 64 KiB chunks through one buffer and passes on its lines.
-template <class OnLine> void ForEachLine(const std::string& path, OnLine&& onLine) {
+// Reads a file in 64 KiB chunks through one buffer and passes each on to onChunk, which
+// returns false once it wants no more.
+template <class OnChunk> void ForEachChunk(const std::string& path, OnChunk&& onChunk) {
     InputFile file(path);
     std::vector<char> buffer(LogChunkSize);
-    LogLineSplitter splitter;
     for (;;) {
         const std::size_t got = file.Read(buffer.data(), buffer.size());
-        if (got == 0 || !splitter.Feed(std::string_view(buffer.data(), got), onLine)) {
+        if (got == 0 || !onChunk(std::string_view(buffer.data(), got))) {
             break;
         }
     }
+}
+
+// Reads a file's lines.
+template <class OnLine> void ForEachLine(const std::string& path, OnLine&& onLine) {
+    LogLineSplitter splitter;
+    ForEachChunk(path, [&](std::string_view chunk) { return splitter.Feed(chunk, onLine); });
     splitter.Finish(onLine);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LogLines.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,7 +16,7 @@ std::optional<std::string_view> FirstWord(std::string_view line);
 // Whether a line asks to silence the low-allowance warning: "hush" in any letter case.
 bool AsksForHush(std::string_view line);
 
-// Adds up the units of a log, line by line.
+// Adds up the units of a log, line by line or as its text comes in chunks.
 class LogTally {
 public:
     // Applies the hush rule, then the count rule: a first word other than "Voks" must be an
@@ -22,18 +24,28 @@ public:
     // before keep their effect.
     void AddLine(std::string_view line);
 
+    // Adds the lines of the next chunk of a text, split as the log's lines are; false once
+    // byte 26 has ended the text. Raises as AddLine.
+    bool Feed(std::string_view chunk);
+    // Ends the text: adds a last line that had no line break.
+    void Finish();
+
     std::int64_t Sum() const { return sum_; }
     bool HushSeen() const { return hushSeen_; }
     // The allowance less the sum; raises ArithmeticError when that is outside the 32-bit range.
     std::int32_t VoksLeft() const;
 
 private:
+    void Count(std::string_view line, bool mayAskForHush);
+
+    LogLineSplitter splitter_;
     std::int64_t sum_ = 0;
     bool hushSeen_ = false;
 };
 
-// Tallies the log at path, which must exist: a missing or unreadable log raises FileError. Sets
-// hushed when a line asks for it.
+// Tallies the log at path, which must exist, for a reader that must not create it: a missing or
+// unreadable log raises FileError ("File not found" for a missing one). Sets hushed when a line
+// asks for it.
 std::int32_t TallyExistingLog(const std::string& path, bool& hushed);
 
 // Tallies the log at path. When no file of that name exists, calls warnMissing, creates the
@@ -43,9 +55,5 @@ std::int32_t TallyExistingLog(const std::string& path, bool& hushed);
 // log that exists but cannot be read is left as it is).
 std::optional<std::int32_t> TallyLogFile(const std::string& path, std::string_view header,
                                          const std::function<void()>& warnMissing, bool& hushed);
-
-// The units left by the log at path, by the same rules, for a reader that must not create the
-// log: a missing one raises FileError ("File not found") like any other that cannot be read.
-std::int32_t TallyExistingLogFile(const std::string& path);
 
 } // namespace vok

@@ -1,5 +1,6 @@
 #include "core/StatusText.h"
 
+#include "core/ChargeRules.h"
 #include "core/DateTime.h"
 #include "core/HoursMinutes.h"
 
@@ -8,10 +9,6 @@
 namespace vok {
 
 namespace {
-
-std::string_view BandWord(bool evening) {
-    return evening ? "Evening" : "Daytime";
-}
 
 // Whole seconds, rounded down; nothing below zero.
 std::int64_t WholeSeconds(std::int64_t ms) {
@@ -26,7 +23,7 @@ std::string MinutesSecondsText(std::int64_t seconds) {
 std::string CallJson(const LiveCall& call) {
     return "{\"start\": " + JsonString(IsoDateTimeText(call.Record.Start)) +
            ", \"elapsedSeconds\": " + std::to_string(WholeSeconds(call.ElapsedMs)) +
-           ", \"band\": " + JsonString(BandWord(call.Record.Evening)) +
+           ", \"band\": " + JsonString(BandName(call.Record.Rate)) +
            ", \"voksUsed\": " + std::to_string(call.Use.VoksUsed) +
            ", \"voksLeftAfter\": " + std::to_string(call.LeftNow.Voks) +
            ", \"nextVokInSeconds\": " + std::to_string(WholeSeconds(call.Use.NextVokInMs)) + "}";
@@ -41,7 +38,7 @@ std::string StatusLineText(const CallStatus& status) {
     }
     const LiveCall& call = *status.Call;
     return std::to_string(call.LeftNow.Voks) + " Voks left (" + call.LeftNow.HoursMinutes +
-           "), call " + call.Use.Elapsed + " " + std::string(BandWord(call.Record.Evening)) +
+           "), call " + call.Use.Elapsed + " " + std::string(BandName(call.Record.Rate)) +
            ", next Vok in " + MinutesSecondsText(WholeSeconds(call.Use.NextVokInMs));
 }
 

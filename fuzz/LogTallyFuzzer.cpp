@@ -1,8 +1,8 @@
 // The log's lines and tally over arbitrary bytes. The same bytes are tallied from a file, line
-// by line through LogTally, and by a plain reference here; their lines are also split in
-// arbitrary chunks. Every way must give the same lines, units left, hush and error. Each text
-// is tried once as it is and once behind neutral lines, so that the boundaries the file tally
-// looks at its bytes by fall inside the text.
+// by line and in arbitrary chunks through LogTally, and by a plain reference here; their lines
+// are also split in arbitrary chunks. Every way must give the same lines, units left, hush and
+// error. Each text is tried once as it is and once behind neutral lines, so that the boundaries the
+// file tally looks at its bytes by fall inside the text.
 
 #include "FuzzTarget.h"
 #include "ReferenceInteger.h"
@@ -96,13 +96,12 @@ Outcome ReferenceTally(const Lines& lines) {
     return outcome;
 }
 
-Outcome TallyLineByLine(const Lines& lines) {
+// What a LogTally ends with once add has given it its text.
+template <class Add> Outcome TallyOutcome(Add&& add) {
     LogTally tally;
     Outcome outcome;
     try {
-        for (const std::string& line : lines) {
-            tally.AddLine(line);
-        }
+        add(tally);
         outcome.VoksLeft = tally.VoksLeft();
     } catch (const ConversionError& error) {
         outcome.Error = ErrorOf(error);
@@ -113,22 +112,45 @@ Outcome TallyLineByLine(const Lines& lines) {
     return outcome;
 }
 
-// The lines a splitter passes on when the text comes in chunks of random sizes, mostly small.
-Lines SplitInChunks(std::string_view text, std::minstd_rand& random) {
-    Lines lines;
-    const auto onLine = [&lines](std::string_view line) { lines.emplace_back(line); };
-    LogLineSplitter splitter;
+Outcome TallyLineByLine(const Lines& lines) {
+    return TallyOutcome([&lines](LogTally& tally) {
+        for (const std::string& line : lines) {
+            tally.AddLine(line);
+        }
+    });
+}
+
+// Passes the text to feed in chunks of random sizes, mostly small, until feed returns false.
+template <class Feed>
+void FeedInChunks(std::string_view text, std::minstd_rand& random, Feed&& feed) {
     std::uniform_int_distribution<std::size_t> smallChunk(0, 9);
     std::uniform_int_distribution<std::size_t> largeChunk(10, 4096);
     bool open = true;
     while (open && !text.empty()) {
         const std::size_t wanted = random() % 4 != 0 ? smallChunk(random) : largeChunk(random);
         const std::size_t size = std::min(wanted, text.size());
-        open = splitter.Feed(text.substr(0, size), onLine);
+        open = feed(text.substr(0, size));
         text.remove_prefix(size);
     }
+}
+
+// The lines a splitter passes on when the text comes in chunks.
+Lines SplitInChunks(std::string_view text, std::minstd_rand& random) {
+    Lines lines;
+    const auto onLine = [&lines](std::string_view line) { lines.emplace_back(line); };
+    LogLineSplitter splitter;
+    FeedInChunks(text, random,
+                 [&](std::string_view chunk) { return splitter.Feed(chunk, onLine); });
     splitter.Finish(onLine);
     return lines;
+}
+
+// The tally of the text fed in chunks, whose bounds the search for "hush" must see across.
+Outcome TallyInChunks(std::string_view text, std::minstd_rand& random) {
+    return TallyOutcome([text, &random](LogTally& tally) {
+        FeedInChunks(text, random, [&tally](std::string_view chunk) { return tally.Feed(chunk); });
+        tally.Finish();
+    });
 }
 
 // A file of the fuzzer's own, in memory, reached through a path.
@@ -207,6 +229,7 @@ Outcome CheckAllWaysAgree(std::string_view text, std::minstd_rand& random) {
     Require(FileLines(log) == lines, "the lines of a file are the lines of its text");
     const Outcome expected = ReferenceTally(lines);
     Require(TallyLineByLine(lines) == expected, "LogTally agrees with the reference tally");
+    Require(TallyInChunks(text, random) == expected, "LogTally fed in chunks agrees too");
     Require(TallyFile(log) == expected, "the tally of the file agrees with the reference tally");
     return expected;
 }

@@ -14,5 +14,5 @@ build_dir="$source_dir/build/default"
   cmake --build --preset default --target VokTimer voktimer-launcher
 )
 
-export VOKTIMER_PROGRAM="$build_dir/app/VokTimer" VOKTIMER_README="$source_dir/ReadMe.txt"
+export VOKTIMER_PROGRAM="$build_dir/app/VokTimer" VOKTIMER_README="$source_dir/data/ReadMe.txt"
 exec "$build_dir/app/bin/voktimer" "$@"

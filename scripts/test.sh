@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test, in the normal build and under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and runs each fuzzer of core for a while.
+# Installs what is missing, then builds and runs every test: all of them in the normal build
+# (warnings as errors), the unit, widget and fuzz-seed tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and each fuzzer of core on its seeds and then for a while.
 set -euo pipefail
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$source_dir"
 
 scripts/install-deps.sh --test
 scripts/check-format.sh
-for preset in default sanitize fuzz; do
+for preset in ci sanitize fuzz; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset"

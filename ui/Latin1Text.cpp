@@ -1,7 +1,5 @@
 #include "ui/Latin1Text.h"
 
-#include "core/CheckedArithmetic.h"
-
 namespace vok::ui {
 
 QString FromBytes(std::string_view bytes) {

@@ -14,8 +14,8 @@ void AppendFileLines(const std::string& path, bool keepEmptyLines, QString& text
         if (line.empty() && !keepEmptyLines) {
             return;
         }
-        text += FromBytes(line).replace(QChar('\n'), QChar::LineSeparator);
-        text += QChar('\n');
+        text += FromBytes(line).replace(QChar(u'\n'), QChar::LineSeparator);
+        text += QChar(u'\n');
     });
 }
 
@@ -28,7 +28,7 @@ std::string MemoBytes(const QPlainTextEdit& memo, const QString& lineBreak) {
         }
         text += block.text();
     }
-    text.replace(QChar::LineSeparator, QChar('\n'));
+    text.replace(QChar::LineSeparator, QChar(u'\n'));
     return ToBytes(text);
 }
 

@@ -21,7 +21,7 @@ namespace vok::ui {
 namespace {
 
 QString DisplayText(QString text) {
-    return text.replace(QStringLiteral("\r\n"), "\n");
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 QString CaptionOf(DialogKind kind) {

@@ -265,7 +265,7 @@ void TForm1::StartClick() {
     StartDisp->setText(FromBytes(FormatDateTime("hh:nn:ss", Shared.StartDateTime)));
     VoksUsed->setText(QStringLiteral("0"));
     Shared.EveningRate = BandOfTimedCall(ToBytes(Shared.StartDay), platform_.LocalNow().MsOfDay());
-    VokFactor->setText(Shared.EveningRate ? QStringLiteral("Evening") : QStringLiteral("Daytime"));
+    VokFactor->setText(FromBytes(BandName(Shared.EveningRate)));
     // Kept before the first tick, so that a tick's failure cannot leave the call unkept.
     KeepStartedCall();
     UpdateTick();
@@ -280,7 +280,7 @@ void TForm1::KeepStartedCall() {
     record.Day = ToBytes(DayNow->text());
     record.Date = ToBytes(DateNow->text());
     record.StartTime = ToBytes(StartDisp->text());
-    record.Evening = Shared.EveningRate;
+    record.Rate = Shared.EveningRate;
     record.MonotonicStartMs = Shared.StartMonotonicMs;
     kept_.Begin(record);
 }
@@ -453,7 +453,7 @@ void TForm1::OfferUnfinishedCall() {
     if (!record) {
         return;
     }
-    const CallUse use = UseOfCall(record->Evening, record->ElapsedMs);
+    const CallUse use = UseOfCall(record->Rate, record->ElapsedMs);
     const QString entry = FromBytes(TimedEntry(std::to_string(use.VoksUsed), record->Day,
                                                record->Date, record->StartTime, use.Elapsed));
     const QString& lineBreak = Shared.LineBreak;

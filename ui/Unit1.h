@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/ChargeRules.h"
 #include "core/DateTime.h"
 #include "core/LogEntry.h"
 #include "ui/KeptCall.h"
 #include "ui/Platform.h"
+#include "ui/Version.h"
 
 #include <QMainWindow>
 #include <cstdint>
@@ -29,12 +31,12 @@ struct SharedState {
     std::string OldLogFileName = "voklog.old";
     QString LineBreak = QStringLiteral("\r\n");
     std::string LogHeader{DefaultLogHeader};
-    QString VersionText = QStringLiteral("1.06");
-    QString ReleaseDateText = QStringLiteral("8th January 2001");
+    QString VersionText = QString::fromLatin1(ReleaseVersion);
+    QString ReleaseDateText = QString::fromLatin1(ReleaseDate);
     bool StartupDone = false;
     std::int32_t VoksLeft = 0;
     std::int32_t MinutesUsed = 0;
-    bool EveningRate = false;
+    Band EveningRate = Band::Daytime; // the running call's band, fixed at Start
     bool Hushed = false;
     DateTime StartDateTime;
     std::int64_t StartMonotonicMs = 0; // the elapsed time is measured from here

@@ -128,8 +128,8 @@ void TForm3::StartTimeExit() {
 void TForm3::SelectTimeOfDayBand() {
     Evening->setChecked(true);
     const std::int64_t start = ReadTime(ToBytes(StartTime->text()));
-    const bool evening = BandOfEnteredCall(ToBytes(DayofWeek->text()), start);
-    (evening ? Evening : DayTime)->setChecked(true);
+    const Band band = BandOfEnteredCall(ToBytes(DayofWeek->text()), start);
+    (band == Band::Evening ? Evening : DayTime)->setChecked(true);
 }
 
 void TForm3::Warn(const QString& text) {
@@ -150,7 +150,8 @@ void TForm3::OKClick() {
         Warn(QStringLiteral("Error in Start Time: Time must be in format hh:mm:ss"));
         return;
     }
-    const std::int32_t units = UnitsFor(*minutes, !DayTime->isChecked());
+    const std::int32_t units =
+        UnitsFor(*minutes, DayTime->isChecked() ? Band::Daytime : Band::Evening);
     const std::string entry =
         ManualEntry(std::to_string(units), ToBytes(DayofWeek->text()), ToBytes(Dte->text()),
                     ToBytes(StartTime->text()), ToBytes(Duration->text()));

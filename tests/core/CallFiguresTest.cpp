@@ -8,7 +8,7 @@ namespace vok {
 namespace {
 
 struct UseCase {
-    bool Evening;
+    Band Rate;
     std::int64_t ElapsedMs;
     const char* Elapsed;
     std::int32_t VoksUsed;
@@ -17,17 +17,17 @@ struct UseCase {
 
 TEST(CallFiguresTest, UseOfCallCountsEveryStartedMinuteAndTheWaitForTheNext) {
     const UseCase cases[] = {
-        {false, 0, "00:00:00", 0, 1000},           // nothing charged until a full second
-        {false, 999, "00:00:00", 0, 1},            //
-        {false, 1000, "00:00:01", 2, 60'000},      // daytime: two a minute
-        {true, 4500, "00:00:04", 1, 56'500},       //
-        {true, 60'999, "00:01:00", 1, 1},          // the second minute is charged at 61 s
-        {true, 61'000, "00:01:01", 2, 60'000},     //
-        {false, 3'600'000, "01:00:00", 120, 1000}, //
+        {Band::Daytime, 0, "00:00:00", 0, 1000},           // nothing charged until a full second
+        {Band::Daytime, 999, "00:00:00", 0, 1},            //
+        {Band::Daytime, 1000, "00:00:01", 2, 60'000},      // daytime: two a minute
+        {Band::Evening, 4500, "00:00:04", 1, 56'500},      //
+        {Band::Evening, 60'999, "00:01:00", 1, 1},         // the second minute is charged at 61 s
+        {Band::Evening, 61'000, "00:01:01", 2, 60'000},    //
+        {Band::Daytime, 3'600'000, "01:00:00", 120, 1000}, //
     };
     for (const UseCase& c : cases) {
         SCOPED_TRACE(c.ElapsedMs);
-        const CallUse use = UseOfCall(c.Evening, c.ElapsedMs);
+        const CallUse use = UseOfCall(c.Rate, c.ElapsedMs);
         EXPECT_EQ(use.Elapsed, c.Elapsed);
         EXPECT_EQ(use.VoksUsed, c.VoksUsed);
         EXPECT_EQ(use.NextVokInMs, c.NextVokInMs);

@@ -17,7 +17,7 @@ const CallRecord Monday{DateTime::FromParts({2026, 12, 14}, 10 * MsPerHour + 5 *
                         "Mon",
                         "14/12/26",
                         "10:00:05",
-                        false,
+                        Band::Daytime,
                         123'456,
                         61'000};
 const std::string MondayLine =
@@ -27,7 +27,7 @@ TEST(CallRecordTest, IsOneLineThatReadsBackAsTheSameRecord) {
     EXPECT_EQ(CallRecordText(Monday), MondayLine);
     EXPECT_EQ(ParseCallRecord(MondayLine, "r"), Monday);
     CallRecord evening = Monday;
-    evening.Evening = true;
+    evening.Rate = Band::Evening;
     evening.Day = "";
     evening.StartTime = "10 00"; // a start time the user edited is kept as shown
     EXPECT_EQ(ParseCallRecord(CallRecordText(evening), "r"), evening);

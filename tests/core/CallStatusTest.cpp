@@ -15,19 +15,19 @@ namespace {
 
 constexpr std::int64_t NowMs = 5'000'000;
 
-CallRecord CallOf(bool evening, std::int64_t elapsedMs) {
+CallRecord CallOf(Band rate, std::int64_t elapsedMs) {
     return {DateTime::FromParts({2026, 12, 14}, 10 * MsPerHour),
             "Mon",
             "14/12/26",
             "10:00:00",
-            evening,
+            rate,
             NowMs - elapsedMs,
             0};
 }
 
 struct FiguresCase {
     std::int32_t VoksLeft;
-    bool Evening;
+    Band Rate;
     std::int64_t ElapsedMs;
     const char* Line;
     const char* CallJson;
@@ -35,33 +35,36 @@ struct FiguresCase {
 
 TEST(CallStatusTest, ALiveCallShowsTheUnitsLeftNowAndTheWaitForTheNextVok) {
     const FiguresCase cases[] = {
-        {562, false, 4500, "560 Voks left (9:20), call 00:00:04 Daytime, next Vok in 0:56",
+        {562, Band::Daytime, 4500, "560 Voks left (9:20), call 00:00:04 Daytime, next Vok in 0:56",
          R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", )"
          R"("voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 56})"},
         // Nothing is charged until the first full second; the wait is rounded down.
-        {562, false, 0, "562 Voks left (9:22), call 00:00:00 Daytime, next Vok in 0:01",
+        {562, Band::Daytime, 0, "562 Voks left (9:22), call 00:00:00 Daytime, next Vok in 0:01",
          R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 0, "band": "Daytime", )"
          R"("voksUsed": 0, "voksLeftAfter": 562, "nextVokInSeconds": 1})"},
-        {562, false, 999, "562 Voks left (9:22), call 00:00:00 Daytime, next Vok in 0:00", nullptr},
-        {562, false, 1000, "560 Voks left (9:20), call 00:00:01 Daytime, next Vok in 1:00",
+        {562, Band::Daytime, 999, "562 Voks left (9:22), call 00:00:00 Daytime, next Vok in 0:00",
+         nullptr},
+        {562, Band::Daytime, 1000, "560 Voks left (9:20), call 00:00:01 Daytime, next Vok in 1:00",
          nullptr},
         // The second minute is charged at 61 s.
-        {562, true, 60'999, "561 Voks left (9:21), call 00:01:00 Evening, next Vok in 0:00",
-         nullptr},
-        {562, true, 61'000, "560 Voks left (9:20), call 00:01:01 Evening, next Vok in 1:00",
+        {562, Band::Evening, 60'999,
+         "561 Voks left (9:21), call 00:01:00 Evening, next Vok in 0:00", nullptr},
+        {562, Band::Evening, 61'000,
+         "560 Voks left (9:20), call 00:01:01 Evening, next Vok in 1:00",
          R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 61, "band": "Evening", )"
          R"("voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 60})"},
         // Past the allowance the units left go below zero, as the window shows them.
-        {1, false, 61'000, "-3 Voks left (0:-3), call 00:01:01 Daytime, next Vok in 1:00", nullptr},
-        // A start later than now (a record from elsewhere) counts as just started.
-        {562, true, -30'000, "562 Voks left (9:22), call 00:00:00 Evening, next Vok in 0:01",
+        {1, Band::Daytime, 61'000, "-3 Voks left (0:-3), call 00:01:01 Daytime, next Vok in 1:00",
          nullptr},
-        {600, false, 25 * 3'600'000 + 30'000,
+        // A start later than now (a record from elsewhere) counts as just started.
+        {562, Band::Evening, -30'000,
+         "562 Voks left (9:22), call 00:00:00 Evening, next Vok in 0:01", nullptr},
+        {600, Band::Daytime, 25 * 3'600'000 + 30'000,
          "-2402 Voks left (-40:-2), call 25:00:30 Daytime, next Vok in 0:31", nullptr},
     };
     for (const FiguresCase& c : cases) {
         SCOPED_TRACE(c.Line);
-        const CallStatus status = StatusOf(c.VoksLeft, CallOf(c.Evening, c.ElapsedMs), true, NowMs);
+        const CallStatus status = StatusOf(c.VoksLeft, CallOf(c.Rate, c.ElapsedMs), true, NowMs);
         EXPECT_EQ(StatusLineText(status), c.Line);
         if (c.CallJson != nullptr) {
             EXPECT_EQ(StatusJsonText(status), R"({"voksLeft": )" + std::to_string(c.VoksLeft) +
@@ -72,7 +75,8 @@ TEST(CallStatusTest, ALiveCallShowsTheUnitsLeftNowAndTheWaitForTheNextVok) {
 }
 
 TEST(CallStatusTest, WithoutALiveCallOnlyTheUnitsLeftAreShown) {
-    for (const auto& record : {std::optional<CallRecord>(), std::optional(CallOf(false, 4500))}) {
+    for (const auto& record :
+         {std::optional<CallRecord>(), std::optional(CallOf(Band::Daytime, 4500))}) {
         const CallStatus status = StatusOf(562, record, false, NowMs);
         EXPECT_EQ(StatusLineText(status), "562 Voks left (9:22)");
         EXPECT_EQ(StatusJsonText(status),
@@ -124,7 +128,7 @@ struct FolderCase {
 };
 
 const std::string Log562 = test::HeaderLine + "38    Mon   14/12/26   09:00:00   00:19:00\r\n";
-const std::string LiveRecord = CallRecordText(CallOf(false, 4500));
+const std::string LiveRecord = CallRecordText(CallOf(Band::Daytime, 4500));
 
 TEST_F(CallStatusFolderTest, ReadsTheLogAndTheRecordAndChangesNothing) {
     const FolderCase cases[] = {

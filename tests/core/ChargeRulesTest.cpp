@@ -17,30 +17,32 @@ constexpr std::int64_t At(int hours, int minutes, int seconds = 0, int ms = 0) {
 struct BandCase {
     const char* day;
     std::int64_t msOfDay;
-    bool evening;
+    Band band;
 };
+
+constexpr Band E = Band::Evening;
+constexpr Band D = Band::Daytime;
 
 TEST(ChargeRulesTest, TimedCallDaytimeIncludesBothLimits) {
     const BandCase cases[] = {
-        {"Mon", At(7, 59, 59, 999), true}, {"Mon", At(8, 0), false},
-        {"Mon", At(12, 0), false},         {"Fri", At(18, 0), false},
-        {"Mon", At(18, 0, 0, 1), true},    {"Mon", At(18, 0, 0, 500), true},
-        {"Wed", At(0, 0), true},           {"Thu", At(23, 59, 59, 999), true},
-        {"Sat", At(12, 0), true},          {"Sun", At(12, 0), true},
+        {"Mon", At(7, 59, 59, 999), E}, {"Mon", At(8, 0), D},
+        {"Mon", At(12, 0), D},          {"Fri", At(18, 0), D},
+        {"Mon", At(18, 0, 0, 1), E},    {"Mon", At(18, 0, 0, 500), E},
+        {"Wed", At(0, 0), E},           {"Thu", At(23, 59, 59, 999), E},
+        {"Sat", At(12, 0), E},          {"Sun", At(12, 0), E},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(BandOfTimedCall(c.day, c.msOfDay), c.evening) << c.day << " " << c.msOfDay;
+        EXPECT_EQ(BandOfTimedCall(c.day, c.msOfDay), c.band) << c.day << " " << c.msOfDay;
     }
 }
 
 TEST(ChargeRulesTest, EnteredCallDaytimeStartsAfterEight) {
     const BandCase cases[] = {
-        {"Mon", At(7, 0), true},   {"Mon", At(8, 0), true},  {"Mon", At(8, 1), false},
-        {"Tue", At(18, 0), false}, {"Mon", At(18, 1), true}, {"Wed", At(23, 59), true},
-        {"Sat", At(12, 0), true},  {"Sun", At(12, 0), true},
+        {"Mon", At(7, 0), E},  {"Mon", At(8, 0), E},   {"Mon", At(8, 1), D},  {"Tue", At(18, 0), D},
+        {"Mon", At(18, 1), E}, {"Wed", At(23, 59), E}, {"Sat", At(12, 0), E}, {"Sun", At(12, 0), E},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(BandOfEnteredCall(c.day, c.msOfDay), c.evening) << c.day << " " << c.msOfDay;
+        EXPECT_EQ(BandOfEnteredCall(c.day, c.msOfDay), c.band) << c.day << " " << c.msOfDay;
     }
 }
 
@@ -81,12 +83,12 @@ TEST(ChargeRulesTest, TooManyMinutesOverflow) {
 }
 
 TEST(ChargeRulesTest, DaytimeCostsTwiceAsMuch) {
-    EXPECT_EQ(UnitsFor(15, true), 15);
-    EXPECT_EQ(UnitsFor(15, false), 30);
-    EXPECT_EQ(UnitsFor(0, false), 0);
-    EXPECT_EQ(UnitsFor(INT32_MAX, true), INT32_MAX);
-    EXPECT_EQ(UnitsFor(INT32_MAX / 2, false), INT32_MAX - 1);
-    EXPECT_EQ(ErrorText<ArithmeticError>([] { UnitsFor(INT32_MAX / 2 + 1, false); }),
+    EXPECT_EQ(UnitsFor(15, E), 15);
+    EXPECT_EQ(UnitsFor(15, D), 30);
+    EXPECT_EQ(UnitsFor(0, D), 0);
+    EXPECT_EQ(UnitsFor(INT32_MAX, E), INT32_MAX);
+    EXPECT_EQ(UnitsFor(INT32_MAX / 2, D), INT32_MAX - 1);
+    EXPECT_EQ(ErrorText<ArithmeticError>([] { UnitsFor(INT32_MAX / 2 + 1, D); }),
               "Arithmetic overflow");
 }
 

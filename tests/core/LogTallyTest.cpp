@@ -59,6 +59,25 @@ TEST(LogTallyTest, AddLineKeepsWhatCameBeforeAFailure) {
     EXPECT_EQ(tally.VoksLeft(), -2147483147);
 }
 
+// A text fed in two chunks counts as its lines do, wherever the first chunk ends: also in a
+// line break or in the middle of "hush".
+TEST(LogTallyTest, FeedCountsTheLinesWhereverTheChunksEnd) {
+    const std::string text = "5 a\r\nVoks hush\r\n7 b";
+    for (std::size_t end = 0; end <= text.size(); ++end) {
+        LogTally tally;
+        EXPECT_TRUE(tally.Feed(std::string_view(text).substr(0, end)));
+        EXPECT_TRUE(tally.Feed(std::string_view(text).substr(end)));
+        tally.Finish();
+        EXPECT_EQ(tally.Sum(), 12) << end;
+        EXPECT_TRUE(tally.HushSeen()) << end;
+    }
+    LogTally ended;
+    EXPECT_FALSE(ended.Feed("5 a\r\n\x1a"));
+    EXPECT_FALSE(ended.Feed("7 b\r\n"));
+    ended.Finish();
+    EXPECT_EQ(ended.Sum(), 5);
+}
+
 // Tallies of small logs, each written to a fresh folder.
 class TallyLogFileTest : public test::TempFolderTest {
 protected:

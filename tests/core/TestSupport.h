@@ -36,7 +36,7 @@ class TempFolder {
 public:
     TempFolder() {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "vok_core_tests.XXXXXX").string();
+            (std::filesystem::temp_directory_path() / "vok_tests.XXXXXX").string();
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         if (::mkdtemp(name.data()) == nullptr) {

@@ -5,9 +5,9 @@
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 work="$(mktemp -d)"
-display_number=$((100 + $$ % 800))
-while [[ -e /tmp/.X11-unix/X$display_number ]]; do display_number=$((display_number + 1)); done
-Xvfb ":$display_number" -noreset -screen 0 1024x768x24 >/dev/null 2>&1 &
+# Xvfb takes a free display itself and writes its number once it accepts clients, so tests
+# that run at the same time never share one.
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 app_pid=""
 cleanup() {
@@ -17,7 +17,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do [[ -S /tmp/.X11-unix/X$display_number ]] && break; sleep 0.1; done
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+display_number="$(head -n 1 "$work/display")"
+[[ -n "$display_number" ]] || fail "Xvfb did not start"
 export DISPLAY=":$display_number"
 
 wait_for() { timeout 20 bash -c "until $1; do sleep 0.1; done" || fail "$2"; }

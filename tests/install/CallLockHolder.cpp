@@ -19,7 +19,8 @@ int main(int argc, char* argv[]) {
                                  "Mon",
                                  "14/12/26",
                                  "10:00:00",
-                                 std::string(argv[2]) == "Evening",
+                                 std::string(argv[2]) == "Evening" ? vok::Band::Evening
+                                                                   : vok::Band::Daytime,
                                  vok::MonotonicNowMs() - std::stoll(argv[1]),
                                  0};
     vok::WriteCallRecord(std::string(vok::CallRecordFileName), record);

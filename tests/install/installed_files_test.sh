@@ -17,7 +17,7 @@ diff -u "$expected_files" <(cd "$prefix" && find . -type f -o -type l | sed 's|^
 for program in bin/voktimer libexec/voktimer/VokTimer; do
   [[ -x "$prefix/$program" ]] || fail "$program is not executable"
 done
-cmp "$source_dir/ReadMe.txt" "$prefix/share/voktimer/ReadMe.txt" || fail "installed ReadMe.txt"
+cmp "$source_dir/data/ReadMe.txt" "$prefix/share/voktimer/ReadMe.txt" || fail "installed ReadMe.txt"
 cmp "$source_dir/data/debian/copyright" "$prefix/share/doc/voktimer/copyright" || fail "installed copyright"
 # Compressed at build time, and still the sources' text (the manual page with the version).
 cmp <(gzip -dc "$prefix/share/man/man1/voktimer.1.gz") \

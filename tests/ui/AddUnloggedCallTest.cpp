@@ -29,7 +29,7 @@ protected:
         field->setFocus(Qt::TabFocusReason);
         Form3().OK->setFocus(Qt::TabFocusReason);
     }
-    std::string Log() { return ReadFile("voklog.txt"); }
+    std::string Log() { return ReadBytes("voklog.txt"); }
     bool EveningChecked() {
         EXPECT_NE(Form3().Evening->isChecked(), Form3().DayTime->isChecked());
         return Form3().Evening->isChecked();
@@ -58,9 +58,7 @@ TEST_F(AddUnloggedCallTest, LogsAnEnteredCallAndRetallies) {
     });
     const std::string entry = "30    Mon   14/12/26   10:00          15";
     ASSERT_EQ(platform.Messages.size(), 1u);
-    EXPECT_EQ(platform.Messages[0].Text, "Write this entry to log file?\r\n\r\n" +
-                                             QString::fromStdString(Header) + "\r\n" +
-                                             QString::fromStdString(entry));
+    EXPECT_EQ(platform.Messages[0].Text, ConfirmText(QString::fromStdString(entry)));
     EXPECT_EQ(Log(), Header + "\r\n" + entry + "\r\n");
     EXPECT_EQ(entry.find("15"), 38u) << "the duration starts in column 39";
     EXPECT_EQ(Form1().VoksLeftDisp->text(), "570");

@@ -111,11 +111,6 @@ QString TimeError(const QString& text) {
     return "'" + text + "' is not a valid time.";
 }
 
-QString ConfirmText(const QString& entry) {
-    return "Write this entry to log file?\r\n\r\n" + QString::fromStdString(Header) + "\r\n" +
-           entry;
-}
-
 std::string Bytes(const QString& text) {
     return text.toLatin1().toStdString();
 }
@@ -138,7 +133,7 @@ protected:
         ASSERT_TRUE(platform.Messages.empty());
     }
 
-    std::string Log() { return ReadFile("voklog.txt"); }
+    std::string Log() { return ReadBytes("voklog.txt"); }
 
     // Replaces a box's whole text as the user does: select all, then paste or delete.
     template <class Edit> static void Paste(Edit* box, const QString& text) {
@@ -202,15 +197,6 @@ protected:
         EXPECT_EQ(Form1().VoksLeftAfter->text(), "560");
     }
 
-    // Opens the call log window as View Log does; act runs while it is open.
-    void ViewLog(const std::function<void()>& act) {
-        platform.WhileModal = [&act](QDialog& dialog) {
-            QApplication::setActiveWindow(&dialog);
-            act();
-        };
-        Form1().ViewLog->click();
-        platform.WhileModal = nullptr;
-    }
     // Types a last line into the memo, after the lines loaded from the log.
     void AddMemoLine(const QString& text) {
         QPlainTextEdit* memo = Form2().Memo1;

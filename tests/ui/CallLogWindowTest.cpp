@@ -12,12 +12,6 @@ namespace {
 
 class CallLogWindowTest : public FormsFixture {
 protected:
-    // Opens the call log window as the View Log button does; act runs while it is open.
-    void ViewLog(const std::function<void()>& act = [] {}) {
-        platform.WhileModal = [&act](QDialog&) { act(); };
-        Form1().ViewLog->click();
-        platform.WhileModal = nullptr;
-    }
     QString MemoText() { return Form2().Memo1->toPlainText(); }
     void Type(const QString& text) {
         Form2().Memo1->moveCursor(QTextCursor::End);
@@ -28,7 +22,7 @@ protected:
 const std::string LogWithBlanks = Header + "\r\n\r\n5 first\r\n\r\n7 second\r\n";
 
 TEST_F(CallLogWindowTest, ShowsTheLogWithoutEmptyLinesAndSavingDisabled) {
-    WriteFile("voklog.txt", LogWithBlanks);
+    WriteBytes("voklog.txt", LogWithBlanks);
     StartProgram();
     ViewLog([this] {
         EXPECT_EQ(MemoText(), QString::fromStdString(Header) + "\n5 first\n7 second\n");
@@ -36,11 +30,11 @@ TEST_F(CallLogWindowTest, ShowsTheLogWithoutEmptyLinesAndSavingDisabled) {
         EXPECT_EQ(Form2().windowTitle(), "Call Log");
         Form2().Button1->click();
     });
-    EXPECT_EQ(ReadFile("voklog.txt"), LogWithBlanks) << "ignoring changes writes nothing";
+    EXPECT_EQ(ReadBytes("voklog.txt"), LogWithBlanks) << "ignoring changes writes nothing";
 }
 
 TEST_F(CallLogWindowTest, SavingRewritesTheLogFromTheMemo) {
-    WriteFile("voklog.txt", LogWithBlanks);
+    WriteBytes("voklog.txt", LogWithBlanks);
     StartProgram();
     ViewLog([this] {
         Type("-30 refund\nhush");
@@ -48,7 +42,7 @@ TEST_F(CallLogWindowTest, SavingRewritesTheLogFromTheMemo) {
         Form2().Button2->click();
         EXPECT_FALSE(Form2().isVisible());
     });
-    EXPECT_EQ(ReadFile("voklog.txt"), Header + "\r\n5 first\r\n7 second\r\n-30 refund\r\nhush");
+    EXPECT_EQ(ReadBytes("voklog.txt"), Header + "\r\n5 first\r\n7 second\r\n-30 refund\r\nhush");
     EXPECT_EQ(Form1().VoksLeftDisp->text(), "618");
     EXPECT_EQ(Form1().VoksLeftAfter->text(), "618");
     EXPECT_EQ(Form1().Label11->text(), "10:18");
@@ -59,7 +53,7 @@ TEST_F(CallLogWindowTest, AnUneditedLogSavesAsTheSameBytes) {
     std::string log = Header + "\r\n";
     log += "5 caf\xe9 \x80\xff\x01 tab\there\r\n";
     log += "7 lone\nfeed\r\n";
-    WriteFile("voklog.txt", log);
+    WriteBytes("voklog.txt", log);
     StartProgram();
     ViewLog([this] {
         // Typing a character and deleting it again still counts as a change.
@@ -68,17 +62,17 @@ TEST_F(CallLogWindowTest, AnUneditedLogSavesAsTheSameBytes) {
         ASSERT_TRUE(Form2().Button2->isEnabled());
         Form2().Button2->click();
     });
-    EXPECT_EQ(ReadFile("voklog.txt"), log);
+    EXPECT_EQ(ReadBytes("voklog.txt"), log);
 }
 
 TEST_F(CallLogWindowTest, ACharacterNoByteCanHoldIsSavedAsAQuestionMark) {
-    WriteFile("voklog.txt", Header + "\r\n");
+    WriteBytes("voklog.txt", Header + "\r\n");
     StartProgram();
     ViewLog([this] {
         Type(QString::fromUtf8("note \xe2\x82\xac and \xc3\xa9"));
         Form2().Button2->click();
     });
-    EXPECT_EQ(ReadFile("voklog.txt"), Header + "\r\nnote ? and \xe9");
+    EXPECT_EQ(ReadBytes("voklog.txt"), Header + "\r\nnote ? and \xe9");
 }
 
 TEST_F(CallLogWindowTest, AnEmptiedLogStaysEmpty) {
@@ -88,50 +82,16 @@ TEST_F(CallLogWindowTest, AnEmptiedLogStaysEmpty) {
         Form2().Memo1->clear();
         Form2().Button2->click();
     });
-    EXPECT_EQ(ReadFile("voklog.txt"), "");
+    EXPECT_EQ(ReadBytes("voklog.txt"), "");
     EXPECT_EQ(Form1().VoksLeftDisp->text(), "600");
     EXPECT_TRUE(platform.Messages.empty()) << "no header is re-created";
-}
-
-TEST_F(CallLogWindowTest, ALogThatCannotBeReadOpensEmptyWithAnError) {
-    WriteLogWithUnits({});
-    StartProgram();
-    std::filesystem::remove("voklog.txt");
-    std::filesystem::create_directory("voklog.txt");
-    ViewLog([this] {
-        EXPECT_TRUE(Form2().isVisible());
-        EXPECT_TRUE(MemoText().isEmpty());
-        EXPECT_FALSE(Form2().Button2->isEnabled());
-        Form2().Button1->click();
-    });
-    ASSERT_GE(platform.Errors.size(), 1u);
-    EXPECT_EQ(platform.Errors[0], "I/O error 21.");
-}
-
-TEST_F(CallLogWindowTest, AFailedSaveKeepsTheWindowOpenAndTheLogWhole) {
-    WriteLogWithUnits({20});
-    StartProgram();
-    ViewLog([this] {
-        std::filesystem::remove("voklog.txt");
-        std::filesystem::create_symlink("/dev/full", "voklog.txt");
-        Type("more");
-        Form2().Button2->click();
-        EXPECT_TRUE(Form2().isVisible());
-        EXPECT_EQ(MemoText().right(4), "more");
-        Form2().Button1->click();
-    });
-    ASSERT_EQ(platform.Errors.size(), 2u);
-    EXPECT_EQ(platform.Errors[0], "Disk full.");
-    EXPECT_EQ(platform.Errors[1], "I/O error 19.") << "the tally after the window closed";
-    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
-    EXPECT_TRUE(std::filesystem::is_symlink("voklog.txt"));
 }
 
 // The window closes only through its two buttons and its title bar: Escape, in the memo or on
 // the window, does nothing, and the edit stays to be saved or dropped.
 TEST_F(CallLogWindowTest, EscapeDoesNothingAndTheTitleBarClosesWithoutSaving) {
     WriteLogWithUnits({20});
-    const std::string log = ReadFile("voklog.txt");
+    const std::string log = ReadBytes("voklog.txt");
     StartProgram();
     ViewLog([this] {
         Type("-30 refund");
@@ -143,13 +103,13 @@ TEST_F(CallLogWindowTest, EscapeDoesNothingAndTheTitleBarClosesWithoutSaving) {
         Form2().close(); // the title bar's close button
         EXPECT_FALSE(Form2().isVisible());
     });
-    EXPECT_EQ(ReadFile("voklog.txt"), log);
+    EXPECT_EQ(ReadBytes("voklog.txt"), log);
     EXPECT_EQ(Form1().VoksLeftDisp->text(), "580");
 }
 
 TEST_F(CallLogWindowTest, ALinkedLogStaysALink) {
     std::filesystem::create_directory("data");
-    WriteFile("data/real.txt", Header + "\r\n");
+    WriteBytes("data/real.txt", Header + "\r\n");
     std::filesystem::create_symlink("data/real.txt", "voklog.txt");
     StartProgram();
     ViewLog([this] {
@@ -157,7 +117,7 @@ TEST_F(CallLogWindowTest, ALinkedLogStaysALink) {
         Form2().Button2->click();
     });
     EXPECT_TRUE(std::filesystem::is_symlink("voklog.txt"));
-    EXPECT_EQ(ReadFile("data/real.txt"), Header + "\r\n12 call");
+    EXPECT_EQ(ReadBytes("data/real.txt"), Header + "\r\n12 call");
     EXPECT_EQ(Form1().VoksLeftDisp->text(), "588");
 }
 

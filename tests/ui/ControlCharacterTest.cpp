@@ -53,7 +53,7 @@ class ControlCharacterFixture : public FormsFixture {
 protected:
     void SetUp() override {
         WriteLogWithUnits({20});
-        logBefore_ = ReadFile("voklog.txt");
+        logBefore_ = ReadBytes("voklog.txt");
         StartProgram();
     }
     // Pastes at the end of the box's text, through the real clipboard.
@@ -136,7 +136,7 @@ TEST_P(ControlCharacterTest, IsRefusedTypedPastedOrFromAnInputMethod) {
         Form1().Start->click();
         tryEveryWay();
     }
-    EXPECT_EQ(ReadFile("voklog.txt"), logBefore_);
+    EXPECT_EQ(ReadBytes("voklog.txt"), logBefore_);
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySingleLineBox, ControlCharacterTest,
@@ -162,7 +162,7 @@ TEST_F(ControlCharacterEntryTest, APastedLineBreakInTheDialogLogsOneLine) {
         Form3().OK->click();
     });
     // The band stays Evening: the fields were never left for another.
-    EXPECT_EQ(ReadFile("voklog.txt"), logBefore_ + "10    Tue   15/12/26   10:00          10\r\n");
+    EXPECT_EQ(ReadBytes("voklog.txt"), logBefore_ + "10    Tue   15/12/26   10:00          10\r\n");
     EXPECT_EQ(Form1().VoksLeftDisp->text(), "570");
 }
 
@@ -172,7 +172,7 @@ TEST_F(ControlCharacterEntryTest, APastedLineBreakInTheStartTimeOfACallLogsOneLi
     platform.Advance(30000);
     platform.Answers = {DialogAnswer::Yes};
     Form1().StopButton->click();
-    EXPECT_EQ(ReadFile("voklog.txt"),
+    EXPECT_EQ(ReadBytes("voklog.txt"),
               logBefore_ + "2     Tue   15/12/26   10:40:00   00:00:30\r\n");
     EXPECT_EQ(Form1().VoksLeftDisp->text(), "578");
 }
@@ -193,7 +193,7 @@ TEST_F(ControlCharacterEntryTest, AnEntryWithAControlCharacterIsRefusedWhereItIs
               QStringList({ConfirmText("10    Tue   15/12/26   10:00\r\n999 x          10")}));
     EXPECT_EQ(platform.Errors,
               std::vector<QString>({"The entry holds a control character and was not written."}));
-    EXPECT_EQ(ReadFile("voklog.txt"), logBefore_);
+    EXPECT_EQ(ReadBytes("voklog.txt"), logBefore_);
 }
 
 } // namespace

@@ -112,11 +112,6 @@ const QString StopEntry = "4     Tue   15/12/26   10:40:00   00:01:05";
 // Entered for today: 15 minutes from 20:00, in the Evening band.
 const QString DialogEntry = "15    Tue   15/12/26   20:00          15";
 
-QString ConfirmText(const QString& entry) {
-    return "Write this entry to log file?\r\n\r\n" + QString::fromStdString(Header) + "\r\n" +
-           entry;
-}
-
 const QString AskStop = ConfirmText(StopEntry);
 const QString AskDialog = ConfirmText(DialogEntry);
 
@@ -209,7 +204,7 @@ protected:
     // The user mends the file: whatever is in its place goes and the bytes come back.
     static void Restore(const std::string& name, const std::string& bytes) {
         fs::remove_all(name);
-        WriteFile(name, bytes);
+        WriteBytes(name, bytes);
     }
     // From now on, files grow by no more than four bytes past the log's size.
     void FillTheDiskSoon() { diskLimit_.emplace(LogBytes.size() + 4); }
@@ -233,7 +228,7 @@ protected:
             } else if (entry.is_directory()) {
                 disk[name] = "folder";
             } else {
-                disk[name] = "file: " + ReadFile(name);
+                disk[name] = "file: " + ReadBytes(name);
             }
         }
         return disk;
@@ -281,7 +276,7 @@ void FileFailureTableTest::Tally(Failure mode) {
     Break(LogName, mode);
     if (mode == Failure::Between) {
         // The user puts the log back while the warning that it is missing is up.
-        WhileShowing(MissingLog, [] { WriteFile(LogName, LogBytes); });
+        WhileShowing(MissingLog, [] { WriteBytes(LogName, LogBytes); });
     }
     Form1().ResetButton->click();
     CheckAfterFailure();
@@ -307,7 +302,7 @@ void FileFailureTableTest::StopAppend(Failure mode) {
     platform.Advance(60000);
     Form1().StopButton->click();
     EXPECT_EQ(platform.Messages.back().Text, AskStop) << "the same call, not timed on";
-    EXPECT_EQ(ReadFile(LogName), LogBytes + StopEntry.toStdString() + "\r\n");
+    EXPECT_EQ(ReadBytes(LogName), LogBytes + StopEntry.toStdString() + "\r\n");
     EXPECT_TRUE(Form1().Start->isEnabled());
 }
 
@@ -319,7 +314,7 @@ void FileFailureTableTest::DialogAppend(Failure mode) {
     } else {
         Break(LogName, mode);
     }
-    platform.WhileModal = [this](QDialog&) {
+    AddUnlogged([this] {
         Form3().Duration->setText("15");
         Form3().StartTime->setText("20:00");
         Form3().OK->click();
@@ -332,9 +327,8 @@ void FileFailureTableTest::DialogAppend(Failure mode) {
         Restore(LogName, LogBytes);
         Form3().OK->click();
         EXPECT_FALSE(Form3().isVisible());
-    };
-    Form1().AddUnlogged->click();
-    EXPECT_EQ(ReadFile(LogName), LogBytes + DialogEntry.toStdString() + "\r\n");
+    });
+    EXPECT_EQ(ReadBytes(LogName), LogBytes + DialogEntry.toStdString() + "\r\n");
     EXPECT_EQ(Form1().VoksLeftDisp->text(), "555");
 }
 
@@ -358,11 +352,15 @@ void FileFailureTableTest::ResetOldLog(Failure mode) {
     }
     Form1().ResetLog->click();
     CheckAfterFailure();
+
+    // The log as the reset left it counts as shown: a period summary counts nothing.
+    Form1().ResetButton->click();
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), QString(GetParam().UnitsLeft));
 }
 
 void FileFailureTableTest::LogLoad(Failure mode) {
     Break(LogName, mode); // since the last tally
-    platform.WhileModal = [this](QDialog&) {
+    ViewLog([this] {
         CheckAfterFailure();
         EXPECT_TRUE(Form2().isVisible());
         EXPECT_TRUE(Form2().Memo1->toPlainText().isEmpty());
@@ -379,12 +377,11 @@ void FileFailureTableTest::LogLoad(Failure mode) {
         EXPECT_TRUE(Form2().isVisible());
         EXPECT_EQ(DiskNow(), Expected(GetParam().Disk));
         Form2().Button1->click();
-    };
-    Form1().ViewLog->click();
+    });
 }
 
 void FileFailureTableTest::LogSave(Failure mode) {
-    platform.WhileModal = [this, mode](QDialog&) {
+    ViewLog([this, mode] {
         Break(LogName, mode); // after the window loaded the log
         Form2().Memo1->moveCursor(QTextCursor::End);
         Form2().Memo1->insertPlainText(QString::fromStdString(Typed));
@@ -402,10 +399,9 @@ void FileFailureTableTest::LogSave(Failure mode) {
             Restore(LogName, LogBytes);
             Form2().Button2->click();
             EXPECT_FALSE(Form2().isVisible());
-            EXPECT_EQ(ReadFile(LogName), LogBytes + Typed);
+            EXPECT_EQ(ReadBytes(LogName), LogBytes + Typed);
         }
-    };
-    Form1().ViewLog->click();
+    });
 }
 
 void FileFailureTableTest::HelpRead(Failure mode) {
@@ -420,8 +416,8 @@ TEST_P(FileFailureTableTest, ShowsTheFailureAndLosesNothing) {
     if (MeansSomethingOnlyUnprivileged(row.Mode)) {
         VOK_SKIP_AS_ROOT();
     }
-    WriteFile(LogName, LogBytes);
-    WriteFile(OldLogName, OldLogBytes);
+    WriteBytes(LogName, LogBytes);
+    WriteBytes(OldLogName, OldLogBytes);
     StartProgram();
     ASSERT_TRUE(platform.Messages.empty());
     ASSERT_TRUE(platform.Errors.empty());
@@ -453,7 +449,6 @@ TEST_P(FileFailureTableTest, ShowsTheFailureAndLosesNothing) {
         HelpRead(row.Mode);
         break;
     }
-    platform.WhileModal = nullptr;
     EXPECT_TRUE(checked_) << "the command did not get as far as its failure";
 }
 

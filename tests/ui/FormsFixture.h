@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/core/TestSupport.h"
 #include "tests/ui/ScriptedPlatform.h"
 #include "ui/VokForms.h"
 
@@ -11,6 +12,8 @@
 #include <memory>
 #include <string>
 
+class QPushButton;
+
 QT_BEGIN_NAMESPACE
 // Readable failure messages for Qt texts.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -20,7 +23,15 @@ QT_END_NAMESPACE
 
 namespace vok::ui::testing {
 
-inline const std::string Header = "Voks  Day    Date         Start     Duration";
+using test::Header;
+using test::ReadBytes;
+using test::WriteBytes;
+
+// The text of the box that offers an entry for the log.
+inline QString ConfirmText(const QString& entry) {
+    return QStringLiteral("Write this entry to log file?\r\n\r\n") +
+           QString::fromStdString(Header) + QStringLiteral("\r\n") + entry;
+}
 
 // The four windows in a fresh working folder, on a scripted platform set to
 // Tuesday 15 December 2026, 10:40.
@@ -33,18 +44,17 @@ protected:
     void StartProgram();
     void SetClock(const CivilDate& date, int hours, int minutes, int seconds = 0, int ms = 0);
 
-    static void WriteFile(const std::string& name, const std::string& bytes);
-    static std::string ReadFile(const std::string& name);
     // The log holding the header and one line per given units figure.
     static void WriteLogWithUnits(std::initializer_list<int> units);
-
-    // Opens the add unlogged call dialog as its button does, as the active window; act runs
-    // while it is open, then it closes.
-    void AddUnlogged(const std::function<void()>& act);
 
     // Fires a timer as the event loop would, through its connection.
     static void Fire(QTimer* timer);
     void Tick() { Fire(Form1().Timer1); }
+
+    // Open the add unlogged call dialog or the call log window from the main window's button;
+    // act runs while it is open and active, as the user, and the window is closed after.
+    void AddUnlogged(const std::function<void()>& act);
+    void ViewLog(const std::function<void()>& act);
 
     TForm1& Form1() { return forms_->Form1; }
     TForm2& Form2() { return forms_->Form2; }
@@ -54,8 +64,10 @@ protected:
     ScriptedPlatform platform;
 
 private:
+    void WhileOpen(QPushButton* opener, const std::function<void()>& act);
+
+    test::TempFolder folder_;
     std::filesystem::path previousFolder_;
-    std::filesystem::path folder_;
     std::unique_ptr<VokForms> forms_;
 };
 

@@ -15,18 +15,13 @@ const std::string LockName{CallLockFileName};
 const QString Unfinished = "A call was being timed when Vok Timer last ended.\r\n\r\n";
 const QString NotKept = ": this call is timed but not kept on disk.";
 
-QString ConfirmText(const QString& entry) {
-    return "Write this entry to log file?\r\n\r\n" + QString::fromStdString(Header) + "\r\n" +
-           entry;
-}
-
 // The record a call started at the fixture's clock (Tuesday 15 December 2026, 10:40) keeps.
 CallRecord StartedAtTen40(std::int64_t elapsedMs) {
     return {DateTime::FromParts({2026, 12, 15}, (10 * 60 + 40) * MsPerMinute),
             "Tue",
             "15/12/26",
             "10:40:00",
-            false,
+            Band::Daytime,
             1'000'000,
             elapsedMs};
 }
@@ -37,7 +32,7 @@ CallRecord LeftOnMondayEvening() {
             "Mon",
             "14/12/26",
             "21:00:00",
-            true,
+            Band::Evening,
             5'000,
             125'000};
 }
@@ -54,7 +49,7 @@ TEST_F(KeptCallTest, StartWritesTheRecordAndHoldsTheLock) {
     StartProgram();
     EXPECT_FALSE(std::filesystem::exists(RecordName)) << "no call, no record";
     Form1().Start->click();
-    EXPECT_EQ(ReadFile(RecordName), CallRecordText(StartedAtTen40(0)));
+    EXPECT_EQ(ReadBytes(RecordName), CallRecordText(StartedAtTen40(0)));
     EXPECT_TRUE(CallLockIsHeld(LockName));
     EXPECT_TRUE(platform.Errors.empty());
 }
@@ -96,7 +91,7 @@ TEST_P(AnsweredStopTest, RemovesTheRecordAndTheLockOnceTheEntryIsAnswered) {
     EXPECT_EQ(whileOffered->ElapsedMs, 70000) << "the stopped reading, before the answer";
     EXPECT_FALSE(std::filesystem::exists(RecordName));
     EXPECT_FALSE(std::filesystem::exists(LockName));
-    EXPECT_EQ(ReadFile("voklog.txt").size() > Header.size() + 2, GetParam() == DialogAnswer::Yes);
+    EXPECT_EQ(ReadBytes("voklog.txt").size() > Header.size() + 2, GetParam() == DialogAnswer::Yes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, AnsweredStopTest,
@@ -119,7 +114,7 @@ TEST_F(KeptCallTest, AFailedAppendKeepsTheRecordUntilARepeatedStopLogsTheCall) {
 
     WriteLogWithUnits({});
     Form1().StopButton->click();
-    EXPECT_EQ(ReadFile("voklog.txt"),
+    EXPECT_EQ(ReadBytes("voklog.txt"),
               Header + "\r\n4     Tue   15/12/26   10:40:00   00:01:05\r\n");
     EXPECT_FALSE(std::filesystem::exists(RecordName));
     EXPECT_FALSE(std::filesystem::exists(LockName));
@@ -133,7 +128,7 @@ TEST_F(KeptCallTest, ASignalMidCallKeepsTheElapsedTimeAndLeaves) {
     platform.AskToEnd();
     EXPECT_EQ(platform.Left, 1);
     EXPECT_EQ(RecordOnDisk(), StartedAtTen40(30500));
-    EXPECT_EQ(ReadFile("voklog.txt"), Header + "\r\n");
+    EXPECT_EQ(ReadBytes("voklog.txt"), Header + "\r\n");
 }
 
 TEST_F(KeptCallTest, ASignalWhileStopOffersTheEntryKeepsTheStoppedReading) {
@@ -146,7 +141,7 @@ TEST_F(KeptCallTest, ASignalWhileStopOffersTheEntryKeepsTheStoppedReading) {
     platform.WhileMessageShown = [&](const ScriptedPlatform::Message&) {
         platform.Advance(60000); // the box stays open a minute
         platform.AskToEnd();
-        logWhenLeft = ReadFile("voklog.txt");
+        logWhenLeft = ReadBytes("voklog.txt");
         recordWhenLeft = RecordOnDisk();
     };
     Form1().StopButton->click();
@@ -182,7 +177,7 @@ TEST_F(KeptCallTest, ARecordThatCannotBeWrittenIsReportedOncePerCall) {
         EXPECT_EQ(platform.Errors.back(), unwritable);
     }
     EXPECT_TRUE(std::filesystem::is_directory(RecordName));
-    EXPECT_EQ(std::stoi(ReadFile("voklog.txt").substr(Header.size() + 2)), 6) << "logged";
+    EXPECT_EQ(std::stoi(ReadBytes("voklog.txt").substr(Header.size() + 2)), 6) << "logged";
 }
 
 TEST_F(KeptCallTest, ASecondProgramNeitherOffersNorTouchesALiveCall) {
@@ -190,7 +185,7 @@ TEST_F(KeptCallTest, ASecondProgramNeitherOffersNorTouchesALiveCall) {
     WriteCallRecord(RecordName, LeftOnMondayEvening());
     CallLock otherProgram;
     ASSERT_TRUE(otherProgram.TryAcquire(LockName));
-    const std::string live = ReadFile(RecordName);
+    const std::string live = ReadBytes(RecordName);
     StartProgram();
     Fire(Form1().Timer2);
     EXPECT_TRUE(platform.Messages.empty());
@@ -202,7 +197,7 @@ TEST_F(KeptCallTest, ASecondProgramNeitherOffersNorTouchesALiveCall) {
     EXPECT_EQ(platform.Errors[0], "Another Vok Timer is timing a call in this folder" + NotKept);
     EXPECT_EQ(platform.MessageTexts(),
               QStringList{ConfirmText("4     Tue   15/12/26   10:40:00   00:01:05")});
-    EXPECT_EQ(ReadFile(RecordName), live);
+    EXPECT_EQ(ReadBytes(RecordName), live);
     EXPECT_TRUE(std::filesystem::exists(LockName));
 }
 
@@ -219,11 +214,11 @@ TEST_P(RecoveryTest, OffersTheUnfinishedCallOnceThenRunsTheStartOptions) {
     const RecoveryCase& recovery = GetParam();
     WriteLogWithUnits({10});
     WriteCallRecord(RecordName, LeftOnMondayEvening());
-    WriteFile(LockName, ""); // left by the program that ended, held by nobody
+    WriteBytes(LockName, ""); // left by the program that ended, held by nobody
     platform.Args = {"start", "min"};
     std::string recordWhileOffered;
     platform.WhileMessageShown = [&](const ScriptedPlatform::Message&) {
-        recordWhileOffered = ReadFile(RecordName);
+        recordWhileOffered = ReadBytes(RecordName);
         EXPECT_FALSE(Form1().Timer1->isActive()) << "the start options wait for the answer";
     };
     platform.Answers = {recovery.Answer};
@@ -235,7 +230,7 @@ TEST_P(RecoveryTest, OffersTheUnfinishedCallOnceThenRunsTheStartOptions) {
     EXPECT_EQ(platform.Messages[0].Kind, DialogKind::Confirm);
     EXPECT_EQ(platform.Messages[0].Buttons, DialogButtons::YesNo);
     EXPECT_EQ(recordWhileOffered, CallRecordText(LeftOnMondayEvening()));
-    EXPECT_EQ(ReadFile("voklog.txt"), std::string(recovery.Log));
+    EXPECT_EQ(ReadBytes("voklog.txt"), std::string(recovery.Log));
     EXPECT_EQ(Form1().VoksLeftDisp->text(), recovery.VoksLeft);
     EXPECT_TRUE(platform.Errors.empty());
 
@@ -259,7 +254,7 @@ TEST_F(KeptCallTest, ASignalWhileTheCallIsOfferedLeavesItForTheNextStart) {
     std::string recordWhenLeft;
     platform.WhileMessageShown = [&](const ScriptedPlatform::Message&) {
         platform.AskToEnd();
-        recordWhenLeft = ReadFile(RecordName);
+        recordWhenLeft = ReadBytes(RecordName);
     };
     StartProgram();
     Fire(Form1().Timer2);
@@ -283,7 +278,7 @@ TEST_F(KeptCallTest, AFailedRecoveryAppendKeepsTheRecordForTheNextStart) {
 
 TEST_F(KeptCallTest, AnUnreadableRecordIsReportedAndKept) {
     WriteLogWithUnits({});
-    WriteFile(RecordName, "half a record");
+    WriteBytes(RecordName, "half a record");
     platform.Args = {"start"};
     StartProgram();
     Fire(Form1().Timer2);
@@ -293,11 +288,11 @@ TEST_F(KeptCallTest, AnUnreadableRecordIsReportedAndKept) {
     EXPECT_TRUE(Form1().Timer1->isActive()) << "the program starts normally";
     ASSERT_EQ(platform.Errors.size(), 2u);
     EXPECT_EQ(platform.Errors[1], "'voklog.call' holds an earlier call not yet logged" + NotKept);
-    EXPECT_EQ(ReadFile(RecordName), "half a record") << "never written over";
+    EXPECT_EQ(ReadBytes(RecordName), "half a record") << "never written over";
 }
 
 TEST_F(KeptCallTest, RecoveryRunsAfterAFailedStartupTally) {
-    WriteFile("voklog.txt", Header + "\r\nbad line\r\n");
+    WriteBytes("voklog.txt", Header + "\r\nbad line\r\n");
     WriteCallRecord(RecordName, LeftOnMondayEvening());
     platform.Answers = {DialogAnswer::No};
     StartProgram();

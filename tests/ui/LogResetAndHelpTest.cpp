@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <filesystem>
 
 namespace vok::ui::testing {
 namespace {
@@ -17,13 +16,13 @@ const QString OldLogNotFound = "Old Log file not found";
 
 TEST_F(LogResetTest, KeepsThePeriodAsTheOldLogAndStartsAfresh) {
     WriteLogWithUnits({100, 30});
-    const std::string before = ReadFile("voklog.txt");
+    const std::string before = ReadBytes("voklog.txt");
     StartProgram();
     Form1().ResetLog->click();
     EXPECT_EQ(platform.MessageTexts(), QStringList({AreYouSure, OldLogNotFound}));
     EXPECT_EQ(platform.Messages[0].Buttons, DialogButtons::YesCancel);
-    EXPECT_EQ(ReadFile("voklog.old"), before + "\r\nVoks Used = 130\r\n");
-    EXPECT_EQ(ReadFile("voklog.txt"), Header + "\r\n");
+    EXPECT_EQ(ReadBytes("voklog.old"), before + "\r\nVoks Used = 130\r\n");
+    EXPECT_EQ(ReadBytes("voklog.txt"), Header + "\r\n");
     EXPECT_EQ(Form1().VoksLeftDisp->text(), "600");
     EXPECT_EQ(Form1().Label10->text(), "10:00");
 
@@ -32,65 +31,50 @@ TEST_F(LogResetTest, KeepsThePeriodAsTheOldLogAndStartsAfresh) {
     platform.Messages.clear();
     Form1().ResetLog->click();
     EXPECT_EQ(platform.MessageTexts(), QStringList({AreYouSure})) << "the old log was there";
-    EXPECT_EQ(ReadFile("voklog.old"),
+    EXPECT_EQ(ReadBytes("voklog.old"),
               Header + "\r\n7     Mon   14/12/26   10:00:00   00:01:00\r\n\r\nVoks Used = 7\r\n");
 }
 
 TEST_F(LogResetTest, CancelChangesNoFile) {
     WriteLogWithUnits({30});
-    WriteFile("voklog.old", "old");
-    const std::string before = ReadFile("voklog.txt");
+    WriteBytes("voklog.old", "old");
+    const std::string before = ReadBytes("voklog.txt");
     StartProgram();
     platform.Answers = {DialogAnswer::Cancel};
     Form1().ResetLog->click();
-    EXPECT_EQ(ReadFile("voklog.txt"), before);
-    EXPECT_EQ(ReadFile("voklog.old"), "old");
-}
-
-TEST_F(LogResetTest, AnOldLogThatCannotGoLeavesTheLogWithItsSummary) {
-    WriteLogWithUnits({30});
-    const std::string before = ReadFile("voklog.txt");
-    std::filesystem::create_directory("voklog.old");
-    StartProgram();
-    Form1().ResetLog->click();
-    EXPECT_EQ(platform.MessageTexts(), QStringList({AreYouSure, OldLogNotFound}));
-    ASSERT_EQ(platform.Errors.size(), 1u);
-    EXPECT_EQ(platform.Errors[0], "I/O error 21.");
-    EXPECT_EQ(ReadFile("voklog.txt"), before + "\r\nVoks Used = 30\r\n");
-    EXPECT_TRUE(std::filesystem::is_directory("voklog.old"));
-    Form1().ResetButton->click();
-    EXPECT_EQ(Form1().VoksLeftDisp->text(), "570") << "the summary counts nothing";
+    EXPECT_EQ(ReadBytes("voklog.txt"), before);
+    EXPECT_EQ(ReadBytes("voklog.old"), "old");
 }
 
 // The summary counts the log at the reset: not the figure of the last tally, which may have
 // failed or be out of date.
 TEST_F(LogResetTest, TheSummaryCountsTheLogAtTheReset) {
-    WriteFile("voklog.txt", Header + "\r\nten units\r\n");
+    WriteBytes("voklog.txt", Header + "\r\nten units\r\n");
     StartProgram();
     ASSERT_EQ(platform.Errors.size(), 1u) << "the first tally fails";
     WriteLogWithUnits({100, 30}); // mended behind the program's back
-    const std::string mended = ReadFile("voklog.txt");
+    const std::string mended = ReadBytes("voklog.txt");
     Form1().ResetLog->click();
-    EXPECT_EQ(ReadFile("voklog.old"), mended + "\r\nVoks Used = 130\r\n");
+    EXPECT_EQ(ReadBytes("voklog.old"), mended + "\r\nVoks Used = 130\r\n");
     EXPECT_EQ(Form1().VoksLeftDisp->text(), "600");
 }
 
 TEST_F(LogResetTest, ALogThatDoesNotTallyStopsTheResetAndNoFileChanges) {
     WriteLogWithUnits({30});
-    WriteFile("voklog.old", "old");
+    WriteBytes("voklog.old", "old");
     StartProgram();
-    const std::string bad = ReadFile("voklog.txt") + "ten units\r\n";
-    WriteFile("voklog.txt", bad);
+    const std::string bad = ReadBytes("voklog.txt") + "ten units\r\n";
+    WriteBytes("voklog.txt", bad);
     Form1().ResetLog->click();
     EXPECT_EQ(platform.MessageTexts(), QStringList({AreYouSure}));
     EXPECT_EQ(platform.Errors, std::vector<QString>({"'ten' is not a valid integer value."}));
-    EXPECT_EQ(ReadFile("voklog.txt"), bad);
-    EXPECT_EQ(ReadFile("voklog.old"), "old");
+    EXPECT_EQ(ReadBytes("voklog.txt"), bad);
+    EXPECT_EQ(ReadBytes("voklog.old"), "old");
     EXPECT_EQ(Form1().VoksLeftDisp->text(), "570");
 }
 
 TEST_F(HelpWindowTest, ShowsVersionAndTheReadMeWithItsEmptyLines) {
-    WriteFile("ReadMe.txt", "VokTimer\r\n\r\nPress Start.\r\n");
+    WriteBytes("ReadMe.txt", "VokTimer\r\n\r\nPress Start.\r\n");
     StartProgram();
     Form1().Help->trigger();
     EXPECT_EQ(Form4().windowTitle(), "VokTimer Help");
@@ -103,12 +87,9 @@ TEST_F(HelpWindowTest, ShowsVersionAndTheReadMeWithItsEmptyLines) {
     EXPECT_EQ(Form4().Memo1->toPlainText(), "VokTimer\n\nPress Start.\n") << "read anew";
 }
 
-TEST_F(HelpWindowTest, SaysSoWhenThereIsNoReadMe) {
+TEST_F(HelpWindowTest, AnEmptyReadMeLeavesTheMemoEmpty) {
+    WriteBytes("ReadMe.txt", "");
     StartProgram();
-    Form1().Help->trigger();
-    EXPECT_EQ(Form4().Memo1->toPlainText(), "Sorry - Readme.txt file not available");
-    Form4().close();
-    WriteFile("ReadMe.txt", "");
     Form1().Help->trigger();
     EXPECT_TRUE(Form4().Memo1->toPlainText().isEmpty());
     EXPECT_TRUE(platform.Errors.empty());

@@ -14,17 +14,12 @@ using MainWindowTest = FormsFixture;
 const QString MissingLogWarning = "Warning: Log file does not exist.  Creating New Log.";
 const QString CannotExit = "Cannot Exit - Timer is running";
 
-QString ConfirmText(const QString& entry) {
-    return "Write this entry to log file?\r\n\r\n" + QString::fromStdString(Header) + "\r\n" +
-           entry;
-}
-
 TEST_F(MainWindowTest, StartsWithoutALogByCreatingOne) {
     StartProgram();
     ASSERT_EQ(platform.Messages.size(), 1u);
     EXPECT_EQ(platform.Messages[0].Text, MissingLogWarning);
     EXPECT_EQ(platform.Messages[0].Kind, DialogKind::Warning);
-    EXPECT_EQ(ReadFile("voklog.txt"), Header + "\r\n");
+    EXPECT_EQ(ReadBytes("voklog.txt"), Header + "\r\n");
     EXPECT_EQ(Form1().VoksLeftDisp->text(), "600");
     EXPECT_EQ(Form1().Label10->text(), "10:00");
     EXPECT_EQ(Form1().windowTitle(), "Vok Timer");
@@ -46,12 +41,12 @@ TEST_F(MainWindowTest, StartsWithoutALogByCreatingOne) {
 
 TEST_F(MainWindowTest, StartsQuietlyWithAnEmptyOrHeaderOnlyLog) {
     for (const std::string& log : {std::string(), Header + "\r\n"}) {
-        WriteFile("voklog.txt", log);
+        WriteBytes("voklog.txt", log);
         platform.Messages.clear();
         StartProgram();
         EXPECT_TRUE(platform.Messages.empty());
         EXPECT_EQ(Form1().VoksLeftDisp->text(), "600");
-        EXPECT_EQ(ReadFile("voklog.txt"), log) << "the log is left as it was";
+        EXPECT_EQ(ReadBytes("voklog.txt"), log) << "the log is left as it was";
     }
 }
 
@@ -69,7 +64,7 @@ TEST_F(MainWindowTest, AnUnreadableLogIsReportedAndNeverRecreated) {
 TEST_F(MainWindowTest, ABadLogLineIsReportedAndKeepsTheLastFigures) {
     WriteLogWithUnits({30});
     StartProgram();
-    WriteFile("voklog.txt", Header + "\r\n20 ok\r\nten units\r\n");
+    WriteBytes("voklog.txt", Header + "\r\n20 ok\r\nten units\r\n");
     Form1().ResetButton->click();
     ASSERT_EQ(platform.Errors.size(), 1u);
     EXPECT_EQ(platform.Errors[0], "'ten' is not a valid integer value.");
@@ -80,17 +75,17 @@ TEST_F(MainWindowTest, ABadLogLineIsReportedAndKeepsTheLastFigures) {
 // However the first tally ends, the window starts idle, and a Stop with no call started offers
 // nothing and writes nothing.
 TEST_F(MainWindowTest, StopIsIdleFromTheStartEvenWhenTheFirstTallyFails) {
-    WriteFile("voklog.txt", Header + "\r\nten units\r\n");
+    WriteBytes("voklog.txt", Header + "\r\nten units\r\n");
     StartProgram();
     ASSERT_EQ(platform.Errors.size(), 1u);
     EXPECT_FALSE(Form1().StopButton->isEnabled());
     EXPECT_TRUE(Form1().Start->isEnabled());
     WriteLogWithUnits({30});
-    const std::string mended = ReadFile("voklog.txt");
+    const std::string mended = ReadBytes("voklog.txt");
     Form1().ResetButton->click();
     Form1().StopButtonClick(); // as a click that got through
     EXPECT_TRUE(platform.Messages.empty());
-    EXPECT_EQ(ReadFile("voklog.txt"), mended);
+    EXPECT_EQ(ReadBytes("voklog.txt"), mended);
     EXPECT_FALSE(Form1().StopButton->isEnabled());
 }
 
@@ -122,7 +117,7 @@ TEST_P(TimedCallTest, LogsTheCallWithItsBandAndUnits) {
     ASSERT_EQ(platform.Messages.size(), 1u);
     EXPECT_EQ(platform.Messages[0].Text, ConfirmText(call.Entry));
     EXPECT_EQ(platform.Messages[0].Buttons, DialogButtons::YesNo);
-    EXPECT_EQ(ReadFile("voklog.txt"), Header + "\r\n" + call.Entry + "\r\n");
+    EXPECT_EQ(ReadBytes("voklog.txt"), Header + "\r\n" + call.Entry + "\r\n");
     const int units = std::stoi(call.Entry);
     EXPECT_EQ(Form1().VoksLeftDisp->text(), QString::number(600 - units)) << "re-tallied";
 }
@@ -162,7 +157,7 @@ TEST_F(MainWindowTest, AnsweringNoWritesNothingButStillTallies) {
     Form1().VoksLeftDisp->setText("1");
     platform.Answers = {DialogAnswer::No};
     Form1().StopButton->click();
-    EXPECT_EQ(ReadFile("voklog.txt"),
+    EXPECT_EQ(ReadBytes("voklog.txt"),
               Header + "\r\n5     Mon   14/12/26   10:00:00   00:01:00\r\n");
     EXPECT_EQ(Form1().VoksLeftDisp->text(), "595");
 }
@@ -180,50 +175,27 @@ TEST_F(MainWindowTest, ElapsedTimeIgnoresTheWallClockBeingSet) {
     EXPECT_EQ(Form1().TimeNow->text(), "11:50:00") << "the time shown stays local";
 }
 
-TEST_F(MainWindowTest, ARepeatedStopAfterAFailedAppendOffersTheSameCall) {
-    WriteLogWithUnits({});
-    StartProgram();
-    Form1().Start->click();
-    platform.Advance(65000);
-    std::filesystem::remove("voklog.txt");
-    Form1().StopButton->click();
-    ASSERT_EQ(platform.Errors.size(), 1u);
-    EXPECT_EQ(platform.Errors[0], "File not found.");
-    EXPECT_FALSE(std::filesystem::exists("voklog.txt")) << "appending creates no log";
-    EXPECT_TRUE(Form1().StopButton->isEnabled());
-    EXPECT_FALSE(Form1().Start->isEnabled());
-
-    WriteLogWithUnits({});
-    platform.Advance(120000);
-    Form1().StopButton->click();
-    const QString entry = "4     Tue   15/12/26   10:40:00   00:01:05";
-    ASSERT_EQ(platform.Messages.size(), 2u);
-    EXPECT_EQ(platform.Messages[1].Text, ConfirmText(entry));
-    EXPECT_EQ(ReadFile("voklog.txt"), Header + "\r\n" + entry.toStdString() + "\r\n");
-    EXPECT_TRUE(Form1().Start->isEnabled());
-}
-
 TEST_F(MainWindowTest, ARepeatedStopAfterAFailedTallyDoesNotLogTheCallTwice) {
     WriteLogWithUnits({});
     StartProgram();
     Form1().Start->click();
     platform.Advance(30000);
-    WriteFile("voklog.txt", Header + "\r\nbad line\r\n");
+    WriteBytes("voklog.txt", Header + "\r\nbad line\r\n");
     Form1().StopButton->click();
     ASSERT_EQ(platform.Errors.size(), 1u);
     EXPECT_EQ(platform.Errors[0], "'bad' is not a valid integer value.");
     EXPECT_TRUE(Form1().StopButton->isEnabled());
 
-    WriteFile("voklog.txt", Header + "\r\n");
+    WriteBytes("voklog.txt", Header + "\r\n");
     Form1().StopButton->click();
     EXPECT_EQ(platform.Messages.size(), 1u) << "the entry was answered already";
-    EXPECT_EQ(ReadFile("voklog.txt"), Header + "\r\n");
+    EXPECT_EQ(ReadBytes("voklog.txt"), Header + "\r\n");
     EXPECT_EQ(Form1().VoksLeftDisp->text(), "600");
     EXPECT_TRUE(Form1().Start->isEnabled());
 }
 
 TEST_F(MainWindowTest, ACallIsNotTimedWhenTheLogCannotBeTallied) {
-    WriteFile("voklog.txt", Header + "\r\nbad line\r\n");
+    WriteBytes("voklog.txt", Header + "\r\nbad line\r\n");
     StartProgram();
     ASSERT_EQ(platform.Errors.size(), 1u);
     Form1().Start->click();
@@ -276,7 +248,7 @@ TEST_F(MainWindowTest, TenUnitsLeftIsNoWarningNineIs) {
 }
 
 TEST_F(MainWindowTest, AHushLineInTheLogSilencesTheWarning) {
-    WriteFile("voklog.txt", Header + "\r\n595 calls\r\nhush\r\n");
+    WriteBytes("voklog.txt", Header + "\r\n595 calls\r\nhush\r\n");
     StartProgram();
     Form1().Start->click();
     EXPECT_EQ(platform.Beeps, 0);

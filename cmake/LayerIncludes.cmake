@@ -1,0 +1,15 @@
+# Each layer's target finds its headers through a folder of its own in the build tree that
+# holds only a link to the layer's sources: "core/X.h" for core, "ui/X.h" for ui. A target sees
+# its own layer and those it links, so core cannot include from ui.
+function(vok_layer_includes target layer)
+  set(root "${PROJECT_BINARY_DIR}/layer-includes/${layer}")
+  file(MAKE_DIRECTORY "${root}")
+  file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${layer}" "${root}/${layer}" SYMBOLIC)
+  target_include_directories(${target} PUBLIC "${root}")
+endfunction()
+
+# The Qt code keeps its texts' encodings explicit and joins QStrings without temporaries.
+function(vok_strict_qt_strings target)
+  target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII
+                                               QT_USE_QSTRINGBUILDER)
+endfunction()
