@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // voktimer: runs VokTimer in the user's data folder (see DataFolder.h), made when missing and
 // given a copy of ReadMe.txt. The options that print and exit are answered here without
 // starting the program, and without making or changing anything: a panel polls the status

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/InformationOptions.h"
 #include "ui/QtPlatform.h"
 #include "ui/VokForms.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for the start-up figures: a bare Qt Widgets program that builds the same controls as
 // VokTimer's four windows (the same classes, as many of each), shows the first window at the
 // main window's size, and does nothing else: no fonts, no placing, no handlers, no files.

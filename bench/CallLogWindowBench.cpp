@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the call log window on a 100,000-line log, beside setting the same text into a
 // memo alone: the window must cost no more than twice the bare setPlainText.
 #include "ui/QtPlatform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tallying a large log against reading its bytes and nothing more.
 #include "core/HoursMinutes.h"
 #include "core/LogEntry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded with LD_PRELOAD into a Qt Widgets program: at the first expose of a visible top-level
 // window it prints, on stderr, one line
 //   shown_probe ms=<since launch> hwm_kib=<VmHWM> widgets=<count> size=<w>x<h> window=<title>

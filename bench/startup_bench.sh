@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # VokTimer's start-up figures beside a bare Qt Widgets program with as many widgets
 # (bare_windows), measured in one run, each a median over RUNS runs:
 #   - launch to the main window shown, under Xvfb (-noreset) and under the offscreen platform;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a panel pays to poll the status: the installed `voktimer --status` beside `wc -l` on the
 # same 600-line log, as whole processes, in one hyperfine run (median of RUNS runs each, after
 # a warm-up). The JSON form and the program's own `VokTimer --status`, which loads the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each layer's target finds its headers through a folder of its own in the build tree that
 # holds only a link to the layer's sources: "core/X.h" for core, "ui/X.h" for ui. A target sees
 # its own layer and those it links, so core cannot include from ui.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The release date as the help window writes it: 2001-01-08 gives "8th January 2001".
 function(vok_release_date_text iso_date out_var)
   if(NOT iso_date MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")

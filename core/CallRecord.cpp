@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CallRecord.h"
 
 #include "core/AtomicFileWrite.h"
 #include "core/Errors.h"
+#include "core/LogEntry.h"
 #include "core/LogFile.h"
 
 #include <algorithm>
@@ -20,18 +22,8 @@ constexpr std::size_t FieldCount = 8;
 // A record is one short line; anything much longer is not one.
 constexpr std::size_t MostRecordBytes = 4096;
 
-bool HasControlCharacter(std::string_view text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte == 127) {
-            return true;
-        }
-    }
-    return false;
-}
-
 const std::string& Keepable(const std::string& text) {
-    if (HasControlCharacter(text)) {
+    if (HoldsControlByte(text)) {
         throw ConversionError(FormatMessage("'%s' cannot be kept in the call record", text));
     }
     return text;
@@ -157,7 +149,7 @@ CallRecord ParseCallRecord(std::string_view text, std::string_view name) {
     }
     const std::vector<std::string_view> fields = Fields(line);
     if (fields.size() != FieldCount || fields[0] != Magic ||
-        std::any_of(fields.begin(), fields.end(), HasControlCharacter)) {
+        std::any_of(fields.begin(), fields.end(), HoldsControlByte)) {
         throw invalid();
     }
     const auto start = ParseIso(fields[1]);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Date reading in every date order: a date read writes back, through the program's own date
 // forms, as a text that reads as the same date.
 

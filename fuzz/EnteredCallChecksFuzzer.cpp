@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The add unlogged call dialog's field checks against a second reading of the same rules.
 
 #include "FuzzTarget.h"

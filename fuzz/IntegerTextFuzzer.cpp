@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Integer reading against a second reading of its own; values written back read the same.
 
 #include "FuzzTarget.h"

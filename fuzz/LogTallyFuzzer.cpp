@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log's lines and tally over arbitrary bytes. The same bytes are tallied from a file, line
 // by line and in arbitrary chunks through LogTally, and by a plain reference here; their lines
 // are also split in arbitrary chunks. Every way must give the same lines, units left, hush and

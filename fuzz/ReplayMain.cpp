@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target once on every seed, as libFuzzer does before it starts fuzzing, for builds
 // without libFuzzer: the arguments name seed files or folders of them. A broken invariant or a
 // sanitizer report ends the run.

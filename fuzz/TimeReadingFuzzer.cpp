@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time reading: a time read is a time of day in whole seconds, and it writes back, through the
 // program's own time forms, as a text that reads as the same time.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a fuzzer for a bounded time on a scratch copy of its seeds, so the committed seeds are
 # only read. Fails when the fuzzer stops on a crash, a sanitizer report or a broken invariant;
 # the input that did it is left in the findings folder. VOK_FUZZ_SECONDS in the environment

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build needs (and, with --test, those the tests need).
 # Only missing packages are asked for, so a second run is quiet and quick.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program's icon (the hand-drawn SVG) as the PNG sizes the hicolor theme wants.
 # Run it after changing the SVG and commit the PNGs with it; the build does not need rsvg.
 set -euo pipefail

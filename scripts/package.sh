@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the Debian package (build/package/voktimer_<version>_<arch>.deb)
 # and installs it with apt, through sudo when not run as root.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds VokTimer and starts it through its launcher, which runs it in
 # the user's data folder (where it keeps voklog.txt; VOKTIMER_DIR chooses another folder).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program as the unprivileged user nobody. Root passes every permission check, so
 # the permission cases mean something only there. The program is copied into a scratch folder
 # that nobody owns (the build folder may not be readable by nobody), and HOME and TMPDIR point

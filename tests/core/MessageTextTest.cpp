@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The short texts the windows show: hours and minutes of units, and error reports.
 #include "core/Errors.h"
 #include "core/HoursMinutes.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the real program's windows as a screen reader does, through the accessibility bus
 # (AT-SPI) of a private session bus, in a real X window (Xvfb): every edit box named after
 # its caption, the value labels read as their value and described in words, the help window

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads and works a running program's windows through the desktop's accessibility
 interface (AT-SPI), as a screen reader does.
 

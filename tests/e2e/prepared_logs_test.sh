@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program under Xvfb on prepared logs, each in a folder of its own: a log of
 # 100,000 lines, one with byte 26 in the middle of a line, one with only lone LFs, and a folder
 # in the log's place. Each shows its figure (or its error), and every file is left as it was.

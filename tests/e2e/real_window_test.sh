@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the real program in a real X window (Xvfb) with xdotool: start-up without a log, a
 # timed call, a call entered by hand and a log reset, checking the files each leaves.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Ends the real program mid-call the way the system can and finds the call offered, once, at the
 # next start:
 #   KILL: SIGKILL after the first minute; the record holds the elapsed time of its last refresh.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end tests: a private Xvfb display, a work folder removed at the end,
 # and the program's windows found by their titles and driven with xdotool.
 # Sets: work, DISPLAY, app_pid (the running program), main_window, menu_height.

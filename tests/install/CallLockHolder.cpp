@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for a program timing a call in the working folder: writes the record of a call
 // started elapsedMs ago on the monotonic clock, takes the call's lock, prints "held", and keeps
 // the lock until its standard input ends.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program the way a desktop menu does, by the Exec line of the desktop entry in the
 # tree under PREFIX (bin/ on PATH, the tree's share/ among the data folders, an empty home), in
 # a real X server (Xvfb), and checks that the process becomes the tree's program running in

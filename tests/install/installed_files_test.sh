@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks what lands there: exactly the listed
 # files, the launcher and the program executable, the read-me, the licence, the manual page and
 # the changelog, the icons at their sizes, and the desktop entry, AppStream file and icon under

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs Debian's validators on the installed desktop entry and AppStream file: both must pass
 # without errors or warnings, and the AppStream file must find its desktop entry in the tree.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed launcher, with a stand-in program that reports its working directory and
 # arguments: the data folder it picks (VOKTIMER_DIR, else an absolute XDG_DATA_HOME, else
 # ~/.local/share), made when missing; ReadMe.txt seeded there but never overwritten; the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from this build folder and checks it: its fields, that the libraries
 # and fonts the program needs are declared dependencies, that it holds exactly the installed
 # files under /usr, that its changelog is of this version, that Debian's own checker (lintian)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The status, help and version as whole processes: the installed launcher in its data folder
 # and the program in its working folder, with no display. For each folder (idle, a live call
 # whose lock this test holds, a call ended by SIGKILL, a bad line, no log, a bad record): the
