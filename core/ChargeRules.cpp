@@ -5,10 +5,6 @@
 
 namespace vok {
 
-std::string_view BandName(Band band) {
-    return band == Band::Evening ? "Evening" : "Daytime";
-}
-
 bool IsWeekendDay(std::string_view shortDayName) {
     return shortDayName == "Sat" || shortDayName == "Sun";
 }

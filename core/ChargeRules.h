@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/Band.h"
 #include "core/DateTime.h"
 
 #include <cstdint>
@@ -11,9 +12,6 @@ namespace vok {
 // The daytime band runs from "08:00" to "18:00" on weekdays.
 inline constexpr std::int64_t DaytimeStartMs = 8 * MsPerHour;
 inline constexpr std::int64_t DaytimeEndMs = 18 * MsPerHour;
-
-// The two rate bands: one unit a minute in the evening and at weekends, two on weekday daytime.
-enum class Band { Evening, Daytime };
 
 bool IsWeekendDay(std::string_view shortDayName);
 
@@ -27,9 +25,6 @@ Band BandOfEnteredCall(std::string_view shortDayName, std::int64_t startMsOfDay)
 // Every started minute of the whole elapsed time counts once a full second of it has passed:
 // 0.9 s -> 0, 1 s -> 1, 60 s -> 1, 61 s -> 2, 24 h 30 s -> 1441.
 std::int32_t MinutesOfElapsed(std::int64_t elapsedMs);
-
-// The band as the main window and the status line name it: "Evening" or "Daytime".
-std::string_view BandName(Band band);
 
 // One unit a minute in the Evening band, two in the Daytime band.
 std::int32_t UnitsFor(std::int32_t minutes, Band band);

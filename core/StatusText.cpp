@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/StatusText.h"
 
-#include "core/ChargeRules.h"
+#include "core/Band.h"
 #include "core/DateTime.h"
 #include "core/HoursMinutes.h"
 

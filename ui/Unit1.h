@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/ChargeRules.h"
+#include "core/Band.h"
 #include "core/DateTime.h"
 #include "core/LogEntry.h"
 #include "ui/KeptCall.h"
