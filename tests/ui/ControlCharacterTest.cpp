@@ -45,11 +45,6 @@ const QString Controls[] = {"\r",
                             QString(QChar(127)),
                             LineBreakAndMore};
 
-QString ConfirmText(const QString& entry) {
-    return "Write this entry to log file?\r\n\r\n" + QString::fromStdString(Header) + "\r\n" +
-           entry;
-}
-
 class ControlCharacterFixture : public FormsFixture {
 protected:
     void SetUp() override {
@@ -62,15 +57,6 @@ protected:
         box.end(false);
         QApplication::clipboard()->setText(text);
         QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    }
-    // Runs act while the add unlogged call dialog is open.
-    void AddUnlogged(const std::function<void()>& act) {
-        platform.WhileModal = [&act](QDialog& dialog) {
-            QApplication::setActiveWindow(&dialog);
-            act();
-        };
-        Form1().AddUnlogged->click();
-        platform.WhileModal = nullptr;
     }
 
     std::string logBefore_;
