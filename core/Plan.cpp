@@ -7,6 +7,14 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+// toml++ 3.3 states some of its parser's expectations of the text as assertions, which a
+// malformed plan breaks ("2026-02-03th6:00"): an assert() ends the program in a build with
+// them, and a build without them hands them to the optimiser as facts. The parser checks the
+// same text just after and reports a parse error, so the expectations are dropped here.
+#define TOML_ASSERT(expr) static_assert(true)
+#include <toml++/impl/preprocessor.h>
+#undef TOML_ASSUME
+#define TOML_ASSUME(...) static_assert(true)
 #include <toml++/toml.h>
 #include <vector>
 

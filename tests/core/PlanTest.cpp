@@ -209,6 +209,8 @@ TEST(PlanTest, EachKindOfBadPlanNamesItsLineAndColumn) {
          "contiguous (i.e. [ [ this ] ] is prohibited)"},
         {"[]\n", "vokplan.toml:1:2: Error while parsing table header: tables with blank bare keys "
                  "are explicitly prohibited"},
+        {"[period]\nstarts = 2026-02-03th6:00\n",
+         "vokplan.toml:2:21: Error while parsing time: expected 2-digit hour, saw 'h'"},
         // Not TOML at all.
         {"allowance = \n",
          "vokplan.toml:1:13: Error while parsing key-value pair: expected value, saw '\\n'"},
