@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Plan.h"
 
-#include "core/CheckedArithmetic.h"
 #include "core/LogFile.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <utility>
+#include <vector>
+
 // toml++ 3.3 states some of its parser's expectations of the text as assertions, which a
 // malformed plan breaks ("2026-02-03th6:00"): an assert() ends the program in a build with
 // them, and a build without them hands them to the optimiser as facts. The parser checks the
@@ -16,7 +18,6 @@
 #undef TOML_ASSUME
 #define TOML_ASSUME(...) static_assert(true)
 #include <toml++/toml.h>
-#include <vector>
 
 namespace vok {
 
