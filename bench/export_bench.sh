@@ -45,6 +45,7 @@ PY
 make_log "$scratch/large" 1000000
 make_log "$scratch/small" 10000
 cd "$scratch/large"
+export VOKTIMER_DIR="$scratch/large"
 
 "$voktimer" --export >"$scratch/program.csv"
 awk -f "$source_dir/bench/export_awk.awk" voklog.txt >"$scratch/awk.csv"
@@ -52,7 +53,6 @@ cmp "$scratch/program.csv" "$scratch/awk.csv" || { echo "the two CSVs differ" >&
 
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at start, $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "log: $(stat -c %s voklog.txt) bytes, $(wc -l <voklog.txt) lines; CSV: $(stat -c %s "$scratch/program.csv") bytes; awk is $(readlink -f "$(command -v awk)")"
-export VOKTIMER_DIR="$scratch/large"
 hyperfine -N --style none --warmup 1 --runs "$runs" --export-csv "$scratch/times.csv" \
   --output "$scratch/out.csv" \
   "$voktimer --export" "awk -f $source_dir/bench/export_awk.awk voklog.txt" >/dev/null

@@ -8,6 +8,7 @@
 #include "core/LogReset.h"
 #include "core/PastPeriods.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -78,38 +79,45 @@ std::string Utf8FromLatin1(std::string_view text) {
     return utf8;
 }
 
-void AppendNumber(std::string& out, std::int64_t value) {
-    std::array<char, 24> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    out.append(digits.data(), static_cast<std::size_t>(end - digits.data()));
-}
-
-void AppendPadded(std::string& out, int value, int width) {
-    std::array<char, 12> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    const auto length = static_cast<int>(end - digits.data());
-    if (length < width) {
-        out.append(static_cast<std::size_t>(width - length), '0');
+// One row's fields before the file's, written straight into a buffer: the export writes a
+// row for every line of the log.
+class RowText {
+public:
+    void Number(std::int64_t value) {
+        at_ = std::to_chars(at_, buffer_.data() + buffer_.size(), value).ptr;
     }
-    out.append(digits.data(), static_cast<std::size_t>(length));
-}
+    void Char(char c) { *at_++ = c; }
+    void Text(std::string_view text) { at_ = std::copy(text.begin(), text.end(), at_); }
+    void TwoDigits(int value) {
+        *at_++ = static_cast<char>('0' + value / 10);
+        *at_++ = static_cast<char>('0' + value % 10);
+    }
+    void IsoDate(const CivilDate& date) {
+        const int year = std::clamp(date.Year, 0, 9999); // a date read has at most four digits
+        TwoDigits(year / 100);
+        TwoDigits(year % 100);
+        Char('-');
+        TwoDigits(date.Month);
+        Char('-');
+        TwoDigits(date.Day);
+    }
+    void IsoTime(std::int64_t msOfDay) {
+        const auto seconds = static_cast<int>(msOfDay / MsPerSecond);
+        TwoDigits(seconds / 3600);
+        Char(':');
+        TwoDigits(seconds / 60 % 60);
+        Char(':');
+        TwoDigits(seconds % 60);
+    }
+    std::string_view View() const {
+        return {buffer_.data(), static_cast<std::size_t>(at_ - buffer_.data())};
+    }
 
-void AppendIsoDate(std::string& out, const CivilDate& date) {
-    AppendPadded(out, date.Year, 4);
-    out += '-';
-    AppendPadded(out, date.Month, 2);
-    out += '-';
-    AppendPadded(out, date.Day, 2);
-}
-
-void AppendIsoTime(std::string& out, std::int64_t msOfDay) {
-    const auto seconds = static_cast<int>(msOfDay / MsPerSecond);
-    AppendPadded(out, seconds / 3600, 2);
-    out += ':';
-    AppendPadded(out, seconds / 60 % 60, 2);
-    out += ':';
-    AppendPadded(out, seconds % 60, 2);
-}
+private:
+    // Two dates, a time, a kind and three 64-bit numbers fit with room to spare.
+    std::array<char, 160> buffer_{};
+    char* at_ = buffer_.data();
+};
 
 std::string_view KindName(EntryKind kind) {
     switch (kind) {
@@ -124,29 +132,31 @@ std::string_view KindName(EntryKind kind) {
 }
 
 void AppendRow(std::string& out, const CountedLine& line, std::string_view fileField) {
+    RowText row;
     const bool dated = line.Kind != EntryKind::Undated;
     if (dated) {
-        AppendIsoDate(out, line.Date);
+        row.IsoDate(line.Date);
     }
-    out += ',';
+    row.Char(',');
     if (dated && line.StartMs) {
-        AppendIsoDate(out, line.Date);
-        out += 'T';
-        AppendIsoTime(out, *line.StartMs);
+        row.IsoDate(line.Date);
+        row.Char('T');
+        row.IsoTime(*line.StartMs);
     }
-    out += ',';
-    out += KindName(line.Kind);
-    out += ',';
+    row.Char(',');
+    row.Text(KindName(line.Kind));
+    row.Char(',');
     if (dated) {
-        AppendNumber(out, line.LengthMs / MsPerSecond);
+        row.Number(line.LengthMs / MsPerSecond);
     }
-    out += ',';
-    AppendNumber(out, line.Units);
-    out += ',';
-    AppendNumber(out, line.Number);
-    out += ',';
-    out += fileField;
-    out += "\r\n";
+    row.Char(',');
+    row.Number(line.Units);
+    row.Char(',');
+    row.Number(line.Number);
+    row.Char(',');
+    out.append(row.View());
+    out.append(fileField);
+    out.append("\r\n");
 }
 
 // Rows gathered into pieces of about CsvPieceSize bytes.
