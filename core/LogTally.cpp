@@ -57,8 +57,7 @@ bool ChunkMayAskForHush(std::string_view chunk) {
 
 namespace {
 
-// What the plain tally does with a line once it is counted: nothing more.
-constexpr auto IgnoreLine = [](std::string_view, std::int64_t, std::optional<std::int32_t>) {};
+constexpr LogTally::NoReader IgnoreLine;
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace vok {
 
@@ -25,10 +26,12 @@ inline bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The units a line counts: its first word as an integer; none for "Voks" or no first word.
-inline std::optional<std::int32_t> UnitsOfLine(std::string_view line) {
+// The units a line counts: its first word as an integer. A line with no first word, or
+// "Voks", counts none and is not counted.
+[[gnu::always_inline]] inline std::int32_t UnitsOfLine(std::string_view line, bool& counted) {
     // Nearly every line starts with one to three decimal digits and a space: read those with
     // no branch on how many there are, which would be hard to predict.
+    counted = true;
     if (line.size() >= 4) {
         const int d0 = IsDigit(line[0]);
         const int d1 = d0 & IsDigit(line[1]);
@@ -42,7 +45,8 @@ inline std::optional<std::int32_t> UnitsOfLine(std::string_view line) {
     }
     const auto word = FirstWord(line);
     if (!word || *word == "Voks") {
-        return std::nullopt;
+        counted = false;
+        return 0;
     }
     return IntegerText(*word);
 }
@@ -82,17 +86,20 @@ public:
 
     std::int64_t Sum() const { return sum_; }
     bool HushSeen() const { return hushSeen_; }
-    // The lines read so far.
-    std::int64_t Lines() const { return lines_; }
     // The allowance less the sum; raises ArithmeticError when that is outside the 32-bit range.
     std::int32_t VoksLeft() const;
+
+    // What the plain tally passes its lines on to: nothing, and it numbers no lines.
+    struct NoReader {
+        void operator()(std::string_view, std::int64_t, std::optional<std::int32_t>) const {}
+    };
 
 private:
     template <class OnLine> void Count(std::string_view line, bool mayAskForHush, OnLine& onLine);
 
     LogLineSplitter splitter_;
     std::int64_t sum_ = 0;
-    std::int64_t lines_ = 0;
+    std::int64_t lines_ = 0; // numbered for a reader only
     bool hushSeen_ = false;
 };
 
@@ -103,19 +110,23 @@ template <class OnLine>
     if (mayAskForHush && !hushSeen_ && AsksForHush(line)) {
         hushSeen_ = true;
     }
-    const std::optional<std::int32_t> units = detail::UnitsOfLine(line);
-    if (units) {
-        sum_ = CheckedAdd(sum_, std::int64_t{*units});
+    bool counted = false;
+    const std::int32_t units = detail::UnitsOfLine(line, counted);
+    sum_ = CheckedAdd(sum_, std::int64_t{units});
+    if constexpr (!std::is_same_v<std::remove_cvref_t<OnLine>, NoReader>) {
+        onLine(line, ++lines_, counted ? std::optional<std::int32_t>(units) : std::nullopt);
     }
-    onLine(line, ++lines_, units);
 }
 
 template <class OnLine> bool LogTally::Feed(std::string_view chunk, OnLine&& onLine) {
     const bool chunkMayAskForHush = !hushSeen_ && detail::ChunkMayAskForHush(chunk);
-    return splitter_.Feed(chunk, [this, chunk, chunkMayAskForHush, &onLine](std::string_view line) {
+    // Inlined into the splitter's loop, as Count is into it: one function for the whole chunk.
+    const auto onEachLine = [ this, chunk, chunkMayAskForHush, &onLine ](std::string_view line)
+        __attribute__((always_inline)) {
         // A line that runs past its chunk was put together elsewhere: look at it in full.
         Count(line, chunkMayAskForHush || !detail::LiesIn(line, chunk), onLine);
-    });
+    };
+    return splitter_.Feed(chunk, onEachLine);
 }
 
 template <class OnLine> void LogTally::Finish(OnLine&& onLine) {
