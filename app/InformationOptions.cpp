@@ -32,7 +32,7 @@ constexpr std::string_view HelpText =
     "  x          minimise the window at every Start (third word, lower case)\n"
     "  --status   print the Voks left, and a running call's figures, and exit\n"
     "  --json     with --status: print them as one JSON object\n"
-    "  --export   print the log's counted lines as CSV (a spreadsheet reads it) and exit\n"
+    "  --export   print the log's lines as CSV, for a spreadsheet, and exit\n"
     "  --history  with --export: every past period kept in history/ first\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # `voktimer --export` on a log of 1,000,000 entries beside the same CSV made with awk
 # (bench/export_awk.awk), as whole processes in one hyperfine run (median of RUNS runs each,
-# after a warm-up), output to a file. Checks first that both make the same bytes. Peak
+# after a warm-up), output to a file, and the CPU time of one run each. Checks first that both
+# make the same bytes. Peak
 # resident memory (GNU time's %M) on the large log and on one of 10,000 entries shows that the
 # export's memory does not grow with the log.
 # Usage: bench/export_bench.sh [build-dir]    (RUNS=5 may be set; default build/default)
@@ -66,6 +67,11 @@ for row in rows:
         float(row["max"]) * 1000))
 print("awk takes %.1f times as long" % (float(rows[1]["median"]) / float(rows[0]["median"])))
 PY
+# CPU time (user and system) of one more run each, steadier than wall time on a busy machine.
+for command in "$voktimer --export" "awk -f $source_dir/bench/export_awk.awk voklog.txt"; do
+  read -r user system < <(/usr/bin/time -f '%U %S' $command 2>&1 >/dev/null)
+  echo "CPU time, ${command##*/}: $(python3 -c "print('%.2f s' % ($user + $system))")"
+done
 for size in small large; do
   rss="$(VOKTIMER_DIR="$scratch/$size" /usr/bin/time -f %M "$voktimer" --export 2>&1 >/dev/null)"
   echo "peak resident memory, $size log ($(wc -l <"$scratch/$size/voklog.txt") lines): $rss KiB"
