@@ -15,4 +15,29 @@ namespace vok {
 // a link; its target is replaced. Raises FileError.
 void ReplaceFileContents(const std::string& path, std::string_view text);
 
+// A new file beside another, made with a name of its own (mode 0600) and removed unless it has
+// been put into place. Failures raise FileError.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& besides);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    void Write(std::string_view text);
+    // Gives it the mode of the file at path, or 0644 when there is none.
+    void KeepModeOf(const std::string& path);
+    void FlushAndClose();
+    // Replaces the file at path. False, and the temporary file left to go, when the folder
+    // will not let it (a sticky folder and another's file).
+    bool RenameTo(const std::string& path);
+    // Takes the name path unless something already has it: false then, and nothing changed.
+    // Once closed.
+    bool PlaceAsNew(const std::string& path);
+
+private:
+    std::string name_;
+    int fd_ = -1;
+};
+
 } // namespace vok

@@ -8,6 +8,7 @@
 #include "core/Errors.h"
 #include "core/IntegerText.h"
 #include "core/LogFile.h"
+#include "core/LogHistory.h"
 #include "core/LogReset.h"
 #include "core/LogTally.h"
 #include "ui/AccessibleNames.h"
@@ -390,7 +391,10 @@ void TForm1::ResetLogClick() {
         platform_.MessageDlg(QStringLiteral("Old Log file not found"), DialogKind::Warning,
                              DialogButtons::Ok);
     };
-    ResetLogFiles(Shared.LogFileName, Shared.OldLogFileName, Shared.LogHeader, warnOldLogMissing);
+    const PeriodHistory history{HistoryFolderBeside(Shared.LogFileName),
+                                HistoryFileDay(platform_.LocalNow().Date())};
+    ResetLogFiles(Shared.LogFileName, Shared.OldLogFileName, Shared.LogHeader, warnOldLogMissing,
+                  history);
     ResetDisplay();
 }
 

@@ -74,10 +74,11 @@ enum class Is {
 };
 
 struct DiskAfter {
-    Is Log = Is::Log;       // "voklog.txt"
-    Is OldLog = Is::OldLog; // "voklog.old"
-    Is Gone = Is::Absent;   // "gone.txt", the dangling link's target
-    Is ReadMe = Is::Absent; // "ReadMe.txt"
+    Is Log = Is::Log;        // "voklog.txt"
+    Is OldLog = Is::OldLog;  // "voklog.old"
+    Is Gone = Is::Absent;    // "gone.txt", the dangling link's target
+    Is ReadMe = Is::Absent;  // "ReadMe.txt"
+    Is History = Is::Absent; // "history", where a reset keeps the closing period
 };
 
 struct Row {
@@ -147,7 +148,8 @@ Disk Expected(const DiskAfter& after) {
     const std::pair<std::string, Is> names[] = {{LogName, after.Log},
                                                 {OldLogName, after.OldLog},
                                                 {"gone.txt", after.Gone},
-                                                {ReadMeName, after.ReadMe}};
+                                                {ReadMeName, after.ReadMe},
+                                                {"history", after.History}};
     for (const auto& [name, is] : names) {
         if (is != Is::Absent) {
             disk[name] = Description(is);
@@ -468,7 +470,7 @@ const DiskAfter FolderLog{.Log = Is::Folder};
 const DiskAfter GoneLink{.Log = Is::ToGone};
 const DiskAfter FullLink{.Log = Is::ToFull};
 const QStringList SureNoOld = {AreYouSure, OldLogNotFound};
-const DiskAfter Rotated{.Log = Is::Fresh, .OldLog = Is::Summed};
+const DiskAfter Rotated{.Log = Is::Fresh, .OldLog = Is::Summed, .History = Is::Folder};
 const DiskAfter Stuck{.Log = Is::Summed, .OldLog = Is::Folder}; // the rename failed
 
 const Row Rows[] = {
@@ -518,14 +520,15 @@ const Row Rows[] = {
     {"ResetOldLogDangling", O::ResetOld, F::Dangling, {AreYouSure}, {}, "600", Rotated},
     {"ResetOldLogFullDisk", O::ResetOld, F::FullDisk, {AreYouSure}, {}, "600", Rotated},
     {"ResetOldLogFolderInTheWarning", O::ResetOld, F::Between, SureNoOld, {Error21}, "570", Stuck},
-    // A folder that will not let the old log go: the warning, and the rename fails.
+    // A folder that will not let the old log go: the warning, and then no history folder can
+    // be made there either, which stops the reset before the log is touched.
     {"ResetOldLogKeptByItsFolder",
      O::ResetOld,
      F::ReadOnlyFolder,
      SureNoOld,
      {AccessDenied},
      "570",
-     {.Log = Is::Summed}},
+     {}},
 
     // The call log window's load: the window opens empty with saving disabled.
     {"LoadNoFile", O::Load, F::NoFile, {}, {NotFound}, "570", NoLog},
