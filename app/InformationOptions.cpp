@@ -3,7 +3,7 @@
 
 #include "core/CallStatus.h"
 #include "core/Errors.h"
-#include "core/MonotonicClock.h"
+#include "core/BootClock.h"
 #include "core/StatusText.h"
 
 #include <cerrno>
@@ -49,7 +49,7 @@ void ReportError(std::string_view message) {
 }
 
 std::string StatusText(bool json) {
-    const CallStatus status = ReadCallStatus(MonotonicNowMs());
+    const CallStatus status = ReadCallStatus(BootClockNowMs());
     return (json ? StatusJsonText(status) : StatusLineText(status)) + "\n";
 }
 

@@ -37,6 +37,14 @@ std::string ReplacementTarget(const std::string& path) {
     return target.string();
 }
 
+// 0666 less the umask. The umask can only be read by setting it; nothing else here makes
+// files meanwhile.
+mode_t NewFileMode() {
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 // A temporary file, removed unless it has been renamed into place.
 class TemporaryFile {
 public:
@@ -61,9 +69,11 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     void Write(std::string_view text) { WriteAll(fd_, text); }
+    // The mode of the file it replaces; a new file's as open(2) would give it.
     void KeepModeOf(const std::string& path) {
         struct stat info {};
-        const mode_t mode = ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0644;
+        const mode_t mode =
+            ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : NewFileMode();
         if (::fchmod(fd_, mode) != 0) {
             throw FileError(errno);
         }

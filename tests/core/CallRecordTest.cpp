@@ -21,17 +21,56 @@ const CallRecord Monday{DateTime::FromParts({2026, 12, 14}, 10 * MsPerHour + 5 *
                         Band::Daytime,
                         123'456,
                         61'000};
-const std::string MondayLine =
+const std::string MondayLine = "VokTimer call 2\t2026-12-14T10:00:05\tMon\t14/12/26\t10:00:05\tDaytime"
+                               "\t123456\t61000\tstate=running\r\n";
+// As the first release wrote it, which a program upgraded mid-call must still read.
+const std::string FirstFormatLine =
     "VokTimer call 1\t2026-12-14T10:00:05\tMon\t14/12/26\t10:00:05\tDaytime\t123456\t61000\r\n";
+
+CallRecord InState(CallState state, std::int64_t logSize = 0, std::string entry = {}) {
+    CallRecord record = Monday;
+    record.State = state;
+    record.LogSize = logSize;
+    record.Entry = std::move(entry);
+    return record;
+}
 
 TEST(CallRecordTest, IsOneLineThatReadsBackAsTheSameRecord) {
     EXPECT_EQ(CallRecordText(Monday), MondayLine);
     EXPECT_EQ(ParseCallRecord(MondayLine, "r"), Monday);
+    EXPECT_EQ(ParseCallRecord(FirstFormatLine, "r"), Monday) << "a running call";
     CallRecord evening = Monday;
     evening.Rate = Band::Evening;
     evening.Day = "";
     evening.StartTime = "10 00"; // a start time the user edited is kept as shown
     EXPECT_EQ(ParseCallRecord(CallRecordText(evening), "r"), evening);
+}
+
+TEST(CallRecordTest, SaysWhereTheCallIsOnItsWayToTheLog) {
+    const std::string placed = MondayLine.substr(0, MondayLine.find("\tstate="));
+    const struct {
+        CallRecord Record;
+        std::string Named;
+    } cases[] = {
+        {InState(CallState::Running), "\tstate=running"},
+        {InState(CallState::Stopped), "\tstate=stopped"},
+        {InState(CallState::Logging, 1234, "4     Mon   14/12/26   10:00:05   00:01:01"),
+         "\tstate=logging\tlogSize=1234\tentry=4     Mon   14/12/26   10:00:05   00:01:01"},
+        // An entry holding "=" is read up to the line's end.
+        {InState(CallState::Logging, 0, "a=b"), "\tstate=logging\tlogSize=0\tentry=a=b"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CallRecordText(c.Record), placed + c.Named + "\r\n");
+        EXPECT_EQ(ParseCallRecord(CallRecordText(c.Record), "r"), c.Record) << c.Named;
+    }
+    // Named fields come in any order, and one the program does not know is skipped.
+    EXPECT_EQ(ParseCallRecord(placed + "\tplan=x\tentry=e\tlogSize=7\tstate=logging\r\n", "r"),
+              InState(CallState::Logging, 7, "e"));
+    // Only a record being logged keeps its place in the log.
+    EXPECT_EQ(ParseCallRecord(placed + "\tstate=stopped\tlogSize=7\r\n", "r"),
+              InState(CallState::Stopped));
+    CallRecord logging = InState(CallState::Logging, 7, "10\t5");
+    EXPECT_THROW(CallRecordText(logging), ConversionError);
 }
 
 TEST(CallRecordTest, RefusesToKeepAFieldWithAControlCharacter) {
@@ -48,9 +87,28 @@ TEST(CallRecordTest, AnythingButOneWellFormedLineIsNotARecord) {
         line.replace(line.find(from), from.size(), to);
         return line;
     };
+    const std::string first = FirstFormatLine;
+    const auto firstReplaced = [&first](std::string_view from, std::string_view to) {
+        std::string line = first;
+        line.replace(line.find(from), from.size(), to);
+        return line;
+    };
     const std::string cases[] = {
         "",
-        "VokTimer call 2" + MondayLine.substr(15),
+        // A newer format, or a first-format record with named fields.
+        "VokTimer call 3" + MondayLine.substr(15),
+        firstReplaced("\r\n", "\tstate=stopped\r\n"),
+        firstReplaced("\t61000", ""),
+        replaced("\tstate=running", ""),
+        replaced("running", "paused"),
+        replaced("state=running", "state=running\tstate=stopped"),
+        replaced("state=running", "state=logging\tlogSize=12"),
+        replaced("state=running", "state=logging\tentry=x"),
+        replaced("state=running", "state=logging\tlogSize=-1\tentry=x"),
+        replaced("state=running", "state=running\tnoName"),
+        replaced("state=running", "state=running\t=x"),
+        // Figures that fit the field but overflow the units worked out from them.
+        replaced("61000", "999999999999999999"),
         replaced("\t61000", ""),
         replaced("\t61000", "\t61000\t1"),
         replaced("Daytime", "daytime"),

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for a program timing a call in the working folder: writes the record of a call
-// started elapsedMs ago on the monotonic clock, takes the call's lock, prints "held", and keeps
+// started elapsedMs ago on the boot-time clock, takes the call's lock, prints "held", and keeps
 // the lock until its standard input ends.
 // Usage: call_lock_holder <elapsedMs> <Evening|Daytime>
 #include "core/CallLock.h"
 #include "core/CallRecord.h"
-#include "core/MonotonicClock.h"
+#include "core/BootClock.h"
 
 #include <cstdio>
 #include <iostream>
@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
                                  "10:00:00",
                                  std::string(argv[2]) == "Evening" ? vok::Band::Evening
                                                                    : vok::Band::Daytime,
-                                 vok::MonotonicNowMs() - std::stoll(argv[1]),
+                                 vok::BootClockNowMs() - std::stoll(argv[1]),
                                  0};
     vok::WriteCallRecord(std::string(vok::CallRecordFileName), record);
     vok::CallLock lock;

@@ -39,6 +39,12 @@ CallRecord LeftOnMondayEvening() {
 }
 const QString LeftEntry = "3     Mon   14/12/26   21:00:00   00:02:05";
 
+// The record once the call is stopped and its entry offered.
+CallRecord Stopped(CallRecord record) {
+    record.State = CallState::Stopped;
+    return record;
+}
+
 std::optional<CallRecord> RecordOnDisk() {
     return ReadCallRecord(RecordName);
 }
@@ -66,7 +72,7 @@ TEST_F(KeptCallTest, TheRecordIsRefreshedOnlyWhenTheUnitsUsedChange) {
     // Daytime: 2 units from the first second, 2 more from each started minute.
     for (const Step step : {Step{900, 0}, Step{2900, 2900}, Step{4900, 2900}, Step{60900, 2900},
                             Step{62900, 62900}, Step{64900, 62900}, Step{121900, 121900}}) {
-        platform.Monotonic = 1'000'000 + step.ElapsedMs;
+        platform.BootClock = 1'000'000 + step.ElapsedMs;
         Tick();
         ASSERT_TRUE(RecordOnDisk()) << step.ElapsedMs;
         EXPECT_EQ(RecordOnDisk()->ElapsedMs, step.RecordedMs) << step.ElapsedMs;
@@ -110,7 +116,7 @@ TEST_F(KeptCallTest, AFailedAppendKeepsTheRecordUntilARepeatedStopLogsTheCall) {
     Form1().StopButton->click();
     ASSERT_EQ(platform.Errors.size(), 1u);
     EXPECT_EQ(platform.Errors[0], "File not found.");
-    EXPECT_EQ(RecordOnDisk(), StartedAtTen40(65000));
+    EXPECT_EQ(RecordOnDisk(), Stopped(StartedAtTen40(65000)));
     EXPECT_TRUE(CallLockIsHeld(LockName));
 
     WriteLogWithUnits({});
@@ -147,7 +153,7 @@ TEST_F(KeptCallTest, ASignalWhileStopOffersTheEntryKeepsTheStoppedReading) {
     };
     Form1().StopButton->click();
     EXPECT_EQ(platform.Left, 1);
-    EXPECT_EQ(recordWhenLeft, StartedAtTen40(70000));
+    EXPECT_EQ(recordWhenLeft, Stopped(StartedAtTen40(70000)));
     EXPECT_EQ(logWhenLeft, Header + "\r\n") << "nothing logged before the process is gone";
 }
 
@@ -230,7 +236,7 @@ TEST_P(RecoveryTest, OffersTheUnfinishedCallOnceThenRunsTheStartOptions) {
     EXPECT_EQ(platform.Messages[0].Text, Unfinished + ConfirmText(LeftEntry));
     EXPECT_EQ(platform.Messages[0].Kind, DialogKind::Confirm);
     EXPECT_EQ(platform.Messages[0].Buttons, DialogButtons::YesNo);
-    EXPECT_EQ(recordWhileOffered, CallRecordText(LeftOnMondayEvening()));
+    EXPECT_EQ(recordWhileOffered, CallRecordText(Stopped(LeftOnMondayEvening())));
     EXPECT_EQ(ReadBytes("voklog.txt"), std::string(recovery.Log));
     EXPECT_EQ(Form1().VoksLeftDisp->text(), recovery.VoksLeft);
     EXPECT_TRUE(platform.Errors.empty());
@@ -260,7 +266,7 @@ TEST_F(KeptCallTest, ASignalWhileTheCallIsOfferedLeavesItForTheNextStart) {
     StartProgram();
     Fire(Form1().Timer2);
     EXPECT_EQ(platform.Left, 1);
-    EXPECT_EQ(recordWhenLeft, CallRecordText(LeftOnMondayEvening()));
+    EXPECT_EQ(recordWhenLeft, CallRecordText(Stopped(LeftOnMondayEvening())));
 }
 
 TEST_F(KeptCallTest, AFailedRecoveryAppendKeepsTheRecordForTheNextStart) {
@@ -273,24 +279,56 @@ TEST_F(KeptCallTest, AFailedRecoveryAppendKeepsTheRecordForTheNextStart) {
     Fire(Form1().Timer2);
     ASSERT_EQ(platform.Errors.size(), 1u);
     EXPECT_EQ(platform.Errors[0], "File not found.");
-    EXPECT_EQ(RecordOnDisk(), LeftOnMondayEvening());
+    EXPECT_EQ(RecordOnDisk(), Stopped(LeftOnMondayEvening()));
     EXPECT_FALSE(CallLockIsHeld(LockName));
 }
 
-TEST_F(KeptCallTest, AnUnreadableRecordIsReportedAndKept) {
+struct BadRecordCase {
+    const char* Name;
+    std::string Text;
+};
+
+class BadRecordTest : public FormsFixture, public ::testing::WithParamInterface<BadRecordCase> {};
+
+// A record that cannot be read is reported once and moved aside, never over an earlier one;
+// later calls are kept again.
+TEST_P(BadRecordTest, IsMovedAsideOnceAndLaterCallsAreKept) {
+    const std::string bad = GetParam().Text;
     WriteLogWithUnits({});
-    WriteBytes(RecordName, "half a record");
+    WriteBytes("voklog.call.bad", "an earlier one");
+    WriteBytes(RecordName, bad);
     platform.Args = {"start"};
     StartProgram();
     Fire(Form1().Timer2);
     EXPECT_TRUE(platform.Messages.empty());
-    ASSERT_GE(platform.Errors.size(), 1u);
-    EXPECT_EQ(platform.Errors[0], "'voklog.call' is not a valid call record.");
+    ASSERT_EQ(platform.Errors.size(), 1u);
+    EXPECT_EQ(platform.Errors[0],
+              "'voklog.call' is not a valid call record and was moved to 'voklog.call.bad.1'");
+    EXPECT_EQ(ReadBytes("voklog.call.bad.1"), bad);
+    EXPECT_EQ(ReadBytes("voklog.call.bad"), "an earlier one");
     EXPECT_TRUE(Form1().Timer1->isActive()) << "the program starts normally";
-    ASSERT_EQ(platform.Errors.size(), 2u);
-    EXPECT_EQ(platform.Errors[1], "'voklog.call' holds an earlier call not yet logged" + NotKept);
-    EXPECT_EQ(ReadBytes(RecordName), "half a record") << "never written over";
+    EXPECT_EQ(RecordOnDisk(), StartedAtTen40(0)) << "the new call is kept";
+    Form1().StopButton->click();
+    EXPECT_FALSE(std::filesystem::exists(RecordName));
+
+    // The next start has nothing to report.
+    platform.Errors.clear();
+    platform.Args.clear();
+    StartProgram();
+    Fire(Form1().Timer2);
+    EXPECT_TRUE(platform.Errors.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, BadRecordTest,
+    ::testing::Values(
+        BadRecordCase{"HalfARecord", "half a record"},
+        BadRecordCase{"NewerFormat", "VokTimer call 3\t2026-12-14T21:00:00\tMon\t14/12/26\t"
+                                     "21:00:00\tEvening\t5000\t125000\tstate=running\r\n"},
+        BadRecordCase{"OverflowingFigures",
+                      "VokTimer call 1\t2026-12-14T21:00:00\tMon\t14/12/26\t21:00:00\tEvening"
+                      "\t5000\t999999999999999999\r\n"}),
+    [](const auto& tested) { return std::string(tested.param.Name); });
 
 TEST_F(KeptCallTest, RecoveryRunsAfterAFailedStartupTally) {
     WriteBytes("voklog.txt", Header + "\r\nbad line\r\n");
