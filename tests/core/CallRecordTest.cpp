@@ -4,8 +4,13 @@
 #include "TestSupport.h"
 #include "core/CallLock.h"
 #include "core/Errors.h"
+#include "core/LogFile.h"
 
+#include <atomic>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <new>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,6 +162,124 @@ TEST(CallRecordTest, ReadingAFolderOrADanglingLinkRaises) {
     std::filesystem::create_symlink(folder / "nowhere", folder / "dangling");
     EXPECT_THROW(ReadCallRecord(folder / "folder"), FileError);
     EXPECT_THROW(ReadCallRecord(folder / "dangling"), FileError);
+}
+
+TEST(CallRecordTest, ABadRecordIsMovedAsideNeverOverAnEarlierOne) {
+    TempFolder folder;
+    const std::string path = folder / "voklog.call";
+    for (const char* expected : {"voklog.call.bad", "voklog.call.bad.1", "voklog.call.bad.2"}) {
+        test::WriteBytes(path, expected);
+        EXPECT_EQ(MoveBadCallRecordAside(path), folder / expected);
+    }
+    EXPECT_EQ(folder.Names(),
+              (std::vector<std::string>{"voklog.call.bad", "voklog.call.bad.1", "voklog.call.bad.2"}));
+    for (const std::string& name : folder.Names()) {
+        EXPECT_EQ(test::ReadBytes(folder / name), name) << "each kept as it was";
+    }
+}
+
+TEST(CallRecordTest, ABeingLoggedRecordKnowsWhetherItsEntryReachedTheLog) {
+    TempFolder folder;
+    const std::string log = folder / "voklog.txt";
+    const std::string record = folder / "voklog.call";
+    const std::string header = test::HeaderLine;
+    const std::string entry = "4     Mon   14/12/26   10:00:05   00:01:01";
+    test::WriteBytes(log, header);
+    CallRecord call = InState(CallState::Stopped);
+    WriteCallRecord(record, call);
+    ASSERT_TRUE(MarkCallBeingLogged(record, call, log, entry));
+    EXPECT_EQ(call, InState(CallState::Logging, static_cast<std::int64_t>(header.size()), entry));
+    EXPECT_EQ(ReadCallRecord(record), call);
+
+    const struct {
+        const char* Name;
+        std::string Log;
+        std::int64_t BytesSeen;
+        bool Logged;
+    } cases[] = {
+        {"not appended yet", header, INT64_MAX, false},
+        {"appended", header + entry + "\r\n", INT64_MAX, true},
+        {"appended, more lines after", header + entry + "\r\n5 x\r\n", INT64_MAX, true},
+        {"appended after the reader's last byte", header + entry + "\r\n",
+         static_cast<std::int64_t>(header.size() + entry.size() + 1), false},
+        {"half appended", header + entry, INT64_MAX, false},
+        {"another line in its place", header + "5 x\r\n" + entry + "\r\n", INT64_MAX, false},
+    };
+    for (const auto& c : cases) {
+        test::WriteBytes(log, c.Log);
+        EXPECT_EQ(CallEntryIsLogged(call, log, c.BytesSeen), c.Logged) << c.Name;
+    }
+    EXPECT_FALSE(CallEntryIsLogged(InState(CallState::Stopped), log)) << "not being logged";
+}
+
+TEST(CallRecordTest, ARecordThatCannotBeMarkedIsRemovedBeforeTheAppend) {
+    TempFolder folder;
+    const std::string log = folder / "voklog.txt";
+    test::WriteBytes(log, test::HeaderLine);
+    // A folder in the record's place cannot be written or removed: nothing may be appended.
+    std::filesystem::create_directories(folder.Path() / "voklog.call" / "inside");
+    CallRecord call = InState(CallState::Stopped);
+    EXPECT_THROW(MarkCallBeingLogged(folder / "voklog.call", call, log, "x"), FileError);
+    // A record that cannot be written but can be removed goes before the append.
+    std::filesystem::remove_all(folder / "voklog.call");
+    std::filesystem::create_symlink("/dev/full", folder / "voklog.call");
+    EXPECT_FALSE(MarkCallBeingLogged(folder / "voklog.call", call, log, "x"));
+    EXPECT_FALSE(NameExists(folder / "voklog.call"));
+    // A log that cannot be sized is not marked: its append fails.
+    WriteCallRecord(folder / "voklog.call", call);
+    EXPECT_TRUE(MarkCallBeingLogged(folder / "voklog.call", call, folder / "gone.txt", "x"));
+    EXPECT_EQ(ReadCallRecord(folder / "voklog.call"), InState(CallState::Stopped));
+}
+
+// Several programs take and let go of the lock as fast as they can: never two at once.
+TEST(CallLockTest, IsNeverHeldByTwoProgramsAtOnce) {
+    TempFolder folder;
+    const std::string path = folder / "voklog.call.lock";
+    struct Shared {
+        std::atomic<int> Holders;
+        std::atomic<int> Overlaps;
+        std::atomic<int> Takes;
+        std::atomic<int> Ready;
+    };
+    void* memory =
+        ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* shared = new (memory) Shared{};
+    constexpr int Programs = 4;
+    constexpr int Rounds = 2000;
+    std::vector<pid_t> children;
+    for (int program = 0; program < Programs; ++program) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            shared->Ready.fetch_add(1);
+            while (shared->Ready.load() < Programs) {
+            }
+            for (int round = 0; round < Rounds; ++round) {
+                CallLock lock;
+                if (!lock.TryAcquire(path)) {
+                    continue;
+                }
+                if (shared->Holders.fetch_add(1) != 0) {
+                    shared->Overlaps.fetch_add(1);
+                }
+                shared->Takes.fetch_add(1);
+                ::usleep(20);
+                shared->Holders.fetch_sub(1);
+                lock.Release();
+            }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(shared->Overlaps.load(), 0);
+    EXPECT_GT(shared->Takes.load(), 0);
+    ::munmap(memory, sizeof(Shared));
 }
 
 TEST(CallLockTest, IsSeenHeldFromOutsideUntilReleasedOrTheProgramEnds) {

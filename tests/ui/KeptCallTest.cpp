@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CallLock.h"
 #include "core/CallRecord.h"
+#include "core/LogFile.h"
 #include "tests/ui/FormsFixture.h"
 
 #include <QLabel>
@@ -329,6 +330,63 @@ INSTANTIATE_TEST_SUITE_P(
                       "VokTimer call 1\t2026-12-14T21:00:00\tMon\t14/12/26\t21:00:00\tEvening"
                       "\t5000\t999999999999999999\r\n"}),
     [](const auto& tested) { return std::string(tested.param.Name); });
+
+// The program ended while logging a call: the record was marked with the log's size and the
+// entry, then the program was killed before the append, or after it and before the record
+// was removed. The next start logs the call exactly once.
+struct KilledCase {
+    const char* Name;
+    bool Appended;          // the entry reached the log before the kill
+    DialogAnswer Answer;    // to the offer, if the call is offered
+    int EntriesAfter;       // of the call, in the log
+};
+
+class KilledWhileLoggingTest : public FormsFixture,
+                               public ::testing::WithParamInterface<KilledCase> {};
+
+TEST_P(KilledWhileLoggingTest, TheCallIsLoggedOnceWhateverTheAnswer) {
+    const KilledCase& c = GetParam();
+    WriteLogWithUnits({10});
+    CallRecord record = Stopped(LeftOnMondayEvening());
+    WriteCallRecord(RecordName, record);
+    // As Stop and the start-up offer do, up to the kill.
+    ASSERT_TRUE(MarkCallBeingLogged(RecordName, record, "voklog.txt", LeftEntry.toStdString()));
+    if (c.Appended) {
+        AppendLogLine("voklog.txt", LeftEntry.toStdString());
+    }
+    platform.Answers = {c.Answer};
+    StartProgram();
+    Fire(Form1().Timer2);
+    EXPECT_EQ(platform.MessageTexts().size(), c.Appended ? 0 : 1) << "offered unless logged";
+    EXPECT_TRUE(platform.Errors.empty());
+    EXPECT_FALSE(std::filesystem::exists(RecordName));
+    const std::string log = ReadBytes("voklog.txt");
+    int entries = 0;
+    for (auto at = log.find(LeftEntry.toStdString()); at != std::string::npos;
+         at = log.find(LeftEntry.toStdString(), at + 1)) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, c.EntriesAfter);
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), c.EntriesAfter == 1 ? "587" : "590");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kills, KilledWhileLoggingTest,
+    ::testing::Values(KilledCase{"AfterTheAppend", true, DialogAnswer::Yes, 1},
+                      KilledCase{"BeforeTheAppendThenYes", false, DialogAnswer::Yes, 1},
+                      KilledCase{"BeforeTheAppendThenNo", false, DialogAnswer::No, 0}),
+    [](const auto& tested) { return std::string(tested.param.Name); });
+
+TEST_F(KeptCallTest, ARecordOfTheFirstFormatIsOffered) {
+    WriteLogWithUnits({});
+    WriteBytes(RecordName, "VokTimer call 1\t2026-12-14T21:00:00\tMon\t14/12/26\t21:00:00\t"
+                           "Evening\t5000\t125000\r\n");
+    StartProgram();
+    Fire(Form1().Timer2);
+    EXPECT_EQ(platform.MessageTexts(), QStringList{Unfinished + ConfirmText(LeftEntry)});
+    EXPECT_EQ(ReadBytes("voklog.txt"), Header + "\r\n" + LeftEntry.toStdString() + "\r\n");
+    EXPECT_FALSE(std::filesystem::exists(RecordName));
+}
 
 TEST_F(KeptCallTest, RecoveryRunsAfterAFailedStartupTally) {
     WriteBytes("voklog.txt", Header + "\r\nbad line\r\n");
