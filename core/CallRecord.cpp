@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -257,8 +258,11 @@ std::optional<std::string> ReadCallRecordBytes(const std::string& path) {
     try {
         file.emplace(path);
     } catch (const FileError& error) {
-        // Gone between a look and the open: no call. A dangling link is reported.
-        if (error.ErrorNumber() == ENOENT && !NameExists(path)) {
+        // Gone between a look and the open: no call; a new one made since is read next time.
+        // A dangling link is reported.
+        struct stat info {};
+        if (error.ErrorNumber() == ENOENT &&
+            (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))) {
             return std::nullopt;
         }
         throw;
