@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/InformationOptions.h"
 
+#include "core/BootClock.h"
 #include "core/CallStatus.h"
 #include "core/Errors.h"
-#include "core/BootClock.h"
 #include "core/StatusText.h"
 
 #include <cerrno>

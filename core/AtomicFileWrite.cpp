@@ -72,8 +72,7 @@ public:
     // The mode of the file it replaces; a new file's as open(2) would give it.
     void KeepModeOf(const std::string& path) {
         struct stat info {};
-        const mode_t mode =
-            ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : NewFileMode();
+        const mode_t mode = ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : NewFileMode();
         if (::fchmod(fd_, mode) != 0) {
             throw FileError(errno);
         }

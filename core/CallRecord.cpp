@@ -235,8 +235,13 @@ CallRecord ParseCallRecord(std::string_view text, std::string_view name) {
     if (!start || !bootClockStart || !elapsed || !rate) {
         throw invalid();
     }
-    CallRecord record{*start,           std::string(fields[2]), std::string(fields[3]),
-                      std::string(fields[4]), *rate, *bootClockStart, *elapsed};
+    CallRecord record{*start,
+                      std::string(fields[2]),
+                      std::string(fields[3]),
+                      std::string(fields[4]),
+                      *rate,
+                      *bootClockStart,
+                      *elapsed};
     if (!first) {
         const auto named = FieldsByName(fields);
         if (!named || !ReadNamedFields(*named, record)) {

@@ -16,9 +16,8 @@ CallStatus StatusOf(std::int32_t voksLeft, const std::optional<CallRecord>& reco
         return status;
     }
     // Both readings are of the one boot-time clock and at most 18 digits: no overflow.
-    const std::int64_t elapsedMs = record->State == CallState::Running
-                                       ? nowMs - record->BootClockStartMs
-                                       : record->ElapsedMs;
+    const std::int64_t elapsedMs =
+        record->State == CallState::Running ? nowMs - record->BootClockStartMs : record->ElapsedMs;
     const CallUse use = UseOfCall(record->Rate, elapsedMs);
     status.Call = LiveCall{*record, elapsedMs, use, LeftAfterCall(voksLeft, use.VoksUsed)};
     return status;

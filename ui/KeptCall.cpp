@@ -59,8 +59,8 @@ void KeptCall::Refresh(std::int64_t elapsedMs, bool mayReport) {
 }
 
 void KeptCall::Stop(std::int64_t elapsedMs) {
-    if (!record_ || (written_ && record_->State == CallState::Stopped &&
-                     record_->ElapsedMs == elapsedMs)) {
+    if (!record_ ||
+        (written_ && record_->State == CallState::Stopped && record_->ElapsedMs == elapsedMs)) {
         return;
     }
     record_->State = CallState::Stopped;

@@ -346,8 +346,9 @@ void TForm1::StopButtonClick() {
     if (!stopped_->Answered) {
         const std::string entry = ToBytes(*stopped_->Entry);
         try {
-            ConfirmAndAppendEntry(*stopped_->Entry,
-                                  [this, &entry] { kept_.BeforeAppend(Shared.LogFileName, entry); });
+            ConfirmAndAppendEntry(*stopped_->Entry, [this, &entry] {
+                kept_.BeforeAppend(Shared.LogFileName, entry);
+            });
         } catch (...) {
             kept_.AppendFailed();
             throw;

@@ -26,8 +26,9 @@ const CallRecord Monday{DateTime::FromParts({2026, 12, 14}, 10 * MsPerHour + 5 *
                         Band::Daytime,
                         123'456,
                         61'000};
-const std::string MondayLine = "VokTimer call 2\t2026-12-14T10:00:05\tMon\t14/12/26\t10:00:05\tDaytime"
-                               "\t123456\t61000\tstate=running\r\n";
+const std::string MondayLine =
+    "VokTimer call 2\t2026-12-14T10:00:05\tMon\t14/12/26\t10:00:05\tDaytime"
+    "\t123456\t61000\tstate=running\r\n";
 // As the first release wrote it, which a program upgraded mid-call must still read.
 const std::string FirstFormatLine =
     "VokTimer call 1\t2026-12-14T10:00:05\tMon\t14/12/26\t10:00:05\tDaytime\t123456\t61000\r\n";
@@ -171,8 +172,8 @@ TEST(CallRecordTest, ABadRecordIsMovedAsideNeverOverAnEarlierOne) {
         test::WriteBytes(path, expected);
         EXPECT_EQ(MoveBadCallRecordAside(path), folder / expected);
     }
-    EXPECT_EQ(folder.Names(),
-              (std::vector<std::string>{"voklog.call.bad", "voklog.call.bad.1", "voklog.call.bad.2"}));
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"voklog.call.bad", "voklog.call.bad.1",
+                                                        "voklog.call.bad.2"}));
     for (const std::string& name : folder.Names()) {
         EXPECT_EQ(test::ReadBytes(folder / name), name) << "each kept as it was";
     }

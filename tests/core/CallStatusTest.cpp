@@ -161,8 +161,8 @@ struct FolderCase {
     std::optional<std::string> Log;
     std::optional<std::string> Record;
     Lock LockState;
-    const char* Line;  // or, when the status fails,
-    const char* Error; // the error's message
+    const char* Line;           // or, when the status fails,
+    const char* Error;          // the error's message
     const char* Fifo = nullptr; // a FIFO in the place of this file
 };
 

@@ -255,8 +255,9 @@ protected:
             // The entry is not logged: the call's record and lock stay for a repeated Stop.
             // A log that could be sized was marked in the record before the append, which
             // failed and left that size as it was.
-            const std::string stopped = "file: VokTimer call 2\t2026-12-15T10:40:00\tTue\t15/12/26\t"
-                                        "10:40:00\tDaytime\t1000000\t65000\tstate=";
+            const std::string stopped =
+                "file: VokTimer call 2\t2026-12-15T10:40:00\tTue\t15/12/26\t"
+                "10:40:00\tDaytime\t1000000\t65000\tstate=";
             const std::optional<std::int64_t> logSize = SizeOfFile("voklog.txt");
             expected["voklog.call"] =
                 logSize ? stopped + "logging\tlogSize=" + std::to_string(*logSize) +

@@ -336,9 +336,9 @@ INSTANTIATE_TEST_SUITE_P(
 // was removed. The next start logs the call exactly once.
 struct KilledCase {
     const char* Name;
-    bool Appended;          // the entry reached the log before the kill
-    DialogAnswer Answer;    // to the offer, if the call is offered
-    int EntriesAfter;       // of the call, in the log
+    bool Appended;       // the entry reached the log before the kill
+    DialogAnswer Answer; // to the offer, if the call is offered
+    int EntriesAfter;    // of the call, in the log
 };
 
 class KilledWhileLoggingTest : public FormsFixture,
