@@ -4,7 +4,8 @@
 # figures a while later and no wait for a next Vok; answered Yes, the call is in the log once
 # and the status shows no call. Then a program killed between the append and the record's
 # removal (strace sends SIGKILL at the removal): the next start neither offers nor logs the
-# call again.
+# call again. Last, started with SIGHUP ignored, as nohup starts it, the program outlives a
+# SIGHUP.
 set -euo pipefail
 program="$(realpath "$1")"
 
@@ -68,5 +69,13 @@ wait_for "! [[ -f voklog.call ]]" "the logged call's record stays"
 sleep 1
 dialog_shown "Confirm" && fail "the logged call is offered again"
 [[ "$(entries)" == 2 ]] || fail "logged twice: $(cat -A voklog.txt)"
+exit_program
+
+(trap '' HUP && exec "$program") &
+app_pid=$!
+find_main_window
+kill -HUP "$app_pid"
+sleep 1
+kill -0 "$app_pid" 2>/dev/null || fail "a SIGHUP ignored at start ended the program"
 exit_program
 echo "stopped call test passed"
