@@ -37,12 +37,30 @@ std::string ReplacementTarget(const std::string& path) {
     return target.string();
 }
 
-// 0666 less the umask. The umask can only be read by setting it; nothing else here makes
-// files meanwhile.
-mode_t NewFileMode() {
+// The process's umask, read from /proc without setting it, as another thread may be making
+// a file meanwhile; where /proc does not say, by setting it and back.
+mode_t CurrentUmask() {
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    if (status != nullptr) {
+        char line[256];
+        unsigned int mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr) {
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        }
+        std::fclose(status);
+        if (found) {
+            return static_cast<mode_t>(mask & 0777);
+        }
+    }
     const mode_t mask = ::umask(022);
     ::umask(mask);
-    return 0666 & ~mask;
+    return mask;
+}
+
+// A new file's mode, as open(2) gives it: 0666 less the umask.
+mode_t NewFileMode() {
+    return 0666 & ~CurrentUmask();
 }
 
 // A temporary file, removed unless it has been renamed into place.
