@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CallLock.h"
 #include "core/CallRecord.h"
+#include "core/CallStatus.h"
 #include "core/LogFile.h"
+#include "core/StatusText.h"
 #include "tests/ui/FormsFixture.h"
 
 #include <QLabel>
@@ -311,6 +313,8 @@ TEST_P(BadRecordTest, IsMovedAsideOnceAndLaterCallsAreKept) {
     EXPECT_EQ(RecordOnDisk(), StartedAtTen40(0)) << "the new call is kept";
     Form1().StopButton->click();
     EXPECT_FALSE(std::filesystem::exists(RecordName));
+    EXPECT_EQ(StatusLineText(ReadCallStatus(platform.BootClock)), "600 Voks left (10:00)")
+        << "the status passes over the moved record";
 
     // The next start has nothing to report.
     platform.Errors.clear();
