@@ -80,16 +80,25 @@ std::int32_t LogTally::VoksLeft() const {
 }
 
 // A line that fails leaves the hush of the lines before it in force.
-std::int32_t TallyExistingLog(const std::string& path, bool& hushed) {
+TalliedLog TallyExistingLogBytes(const std::string& path, bool& hushed) {
     LogTally tally;
+    std::int64_t bytesRead = 0;
     try {
-        TallyFileLines(path, tally, IgnoreLine);
+        ForEachChunk(path, [&tally, &bytesRead](std::string_view chunk) {
+            bytesRead += static_cast<std::int64_t>(chunk.size());
+            return tally.Feed(chunk, IgnoreLine);
+        });
+        tally.Finish(IgnoreLine);
     } catch (...) {
         hushed = hushed || tally.HushSeen();
         throw;
     }
     hushed = hushed || tally.HushSeen();
-    return tally.VoksLeft();
+    return {tally.VoksLeft(), bytesRead};
+}
+
+std::int32_t TallyExistingLog(const std::string& path, bool& hushed) {
+    return TallyExistingLogBytes(path, hushed).VoksLeft;
 }
 
 std::optional<std::int32_t> TallyLogFile(const std::string& path, std::string_view header,

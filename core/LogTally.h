@@ -147,6 +147,15 @@ void TallyFileLines(const std::string& path, LogTally& tally, OnLine&& onLine) {
 // asks for it.
 std::int32_t TallyExistingLog(const std::string& path, bool& hushed);
 
+// A log's tally and how many of its bytes it read: what was appended past them was not counted.
+struct TalliedLog {
+    std::int32_t VoksLeft = 0;
+    std::int64_t BytesRead = 0;
+};
+
+// As TallyExistingLog, with the bytes read.
+TalliedLog TallyExistingLogBytes(const std::string& path, bool& hushed);
+
 // Tallies the log at path. When no file of that name exists, calls warnMissing, creates the
 // log with the header and tallies that; if creating it fails, returns nullopt and says
 // nothing. Something that took the name while the warning was up is tallied as found. Sets
