@@ -5,6 +5,7 @@
 #include "core/CallStatus.h"
 #include "core/Errors.h"
 #include "core/LogCsv.h"
+#include "core/Plan.h"
 #include "core/StatusText.h"
 
 #include <cerrno>
@@ -21,17 +22,19 @@ namespace {
 constexpr std::string_view HelpText =
     "Usage: voktimer [start [min [x]]]\n"
     "       voktimer --status [--json]\n"
+    "       voktimer --plan\n"
     "       voktimer --export [--history]\n"
     "       voktimer --help | --version\n"
     "\n"
     "Vok Timer times telephone calls and counts the charge units (Voks) they use\n"
-    "against an allowance of 600 a period.\n"
+    "against an allowance of 600 a period, or by the plan in vokplan.toml.\n"
     "\n"
     "  start      start timing a call at once (first word, any letter case)\n"
     "  min        minimise the window at start-up (second word, any letter case)\n"
     "  x          minimise the window at every Start (third word, lower case)\n"
     "  --status   print the Voks left, and a running call's figures, and exit\n"
     "  --json     with --status: print them as one JSON object\n"
+    "  --plan     print the plan the Voks are counted by, and exit\n"
     "  --export   print the log's lines as CSV, for a spreadsheet, and exit\n"
     "  --history  with --export: every past period kept in history/ first\n"
     "  --help     print this help and exit\n"
@@ -40,8 +43,8 @@ constexpr std::string_view HelpText =
     "voktimer runs the program in its data folder: $VOKTIMER_DIR, else\n"
     "$XDG_DATA_HOME/voktimer, else ~/.local/share/voktimer (VokTimer itself works in\n"
     "the folder it is started in). The folder holds the log voklog.txt, the last\n"
-    "period's voklog.old, every period closed in history/, ReadMe.txt, and voklog.call\n"
-    "while a call is timed.\n"
+    "period's voklog.old, every period closed in history/, ReadMe.txt, voklog.call\n"
+    "while a call is timed, and the user's own plan vokplan.toml, if any.\n"
     "See voktimer(1).\n";
 
 constexpr std::string_view VersionLine = "VokTimer " VOK_VERSION "\n";
@@ -106,6 +109,8 @@ std::string TextOf(InformationOption option) {
         return std::string(HelpText);
     case InformationOption::Version:
         return std::string(VersionLine);
+    case InformationOption::Plan:
+        return PlanInWords(ReadPlanFile(std::string(PlanFileName))) + "\n";
     case InformationOption::Status:
     case InformationOption::StatusJson:
         return StatusText(option == InformationOption::StatusJson);
@@ -122,6 +127,7 @@ std::string TextOf(InformationOption option) {
 InformationOption InformationOptionOf(int argc, const char* const* argv) {
     bool help = false;
     bool version = false;
+    bool plan = false;
     bool status = false;
     bool json = false;
     bool exportLog = false;
@@ -130,6 +136,7 @@ InformationOption InformationOptionOf(int argc, const char* const* argv) {
         const std::string_view argument = argv[i];
         help = help || argument == "--help";
         version = version || argument == "--version";
+        plan = plan || argument == "--plan";
         status = status || argument == "--status";
         json = json || argument == "--json";
         exportLog = exportLog || argument == "--export";
@@ -140,6 +147,9 @@ InformationOption InformationOptionOf(int argc, const char* const* argv) {
     }
     if (version) {
         return InformationOption::Version;
+    }
+    if (plan) {
+        return InformationOption::Plan;
     }
     if (status) {
         return json ? InformationOption::StatusJson : InformationOption::Status;

@@ -3,7 +3,9 @@
 # What a panel pays to poll the status: the installed `voktimer --status` beside `wc -l` on the
 # same 600-line log, as whole processes, in one hyperfine run (median of RUNS runs each, after
 # a warm-up). The JSON form and the program's own `VokTimer --status`, which loads the
-# windowing toolkit's libraries without using them, are shown beside them.
+# windowing toolkit's libraries without using them, are shown beside them; so are the status and
+# `voktimer --plan` with a plan file beside the log (the commented template with a period),
+# which each run of those two finds put in place before it and the others find removed.
 # Installs the given build folder (default: build/default) into a temporary prefix.
 # Usage: bench/status_bench.sh [build-dir]    (RUNS=30 may be set)
 set -euo pipefail
@@ -32,12 +34,23 @@ cd "$VOKTIMER_DIR"
   done
 } >voklog.txt
 [[ "$(wc -l <voklog.txt)" == 600 ]] || { echo "the log is not 600 lines" >&2; exit 1; }
+plan="$scratch/vokplan.toml"
+{ cat "$source_dir/data/vokplan.example.toml"; printf '[period]\nstarts = 2026-12-17\n'; } >"$plan"
+without_plan="rm -f $VOKTIMER_DIR/vokplan.toml"
+with_plan="cp $plan $VOKTIMER_DIR/vokplan.toml"
 
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at start, $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "status: $("$prefix/bin/voktimer" --status)"
+$with_plan
+echo "with the plan: $("$prefix/bin/voktimer" --status); $("$prefix/bin/voktimer" --plan)"
 hyperfine -N --style none --warmup 5 --runs "$runs" --export-csv "$scratch/times.csv" \
-  "$prefix/bin/voktimer --status" "wc -l voklog.txt" "$prefix/bin/voktimer --status --json" \
-  "$prefix/libexec/voktimer/VokTimer --status" >/dev/null
+  -n "bin/voktimer --status" -p "$without_plan" "$prefix/bin/voktimer --status" \
+  -n "wc -l voklog.txt" -p "$without_plan" "wc -l voklog.txt" \
+  -n "bin/voktimer --status --json" -p "$without_plan" "$prefix/bin/voktimer --status --json" \
+  -n "libexec/voktimer/VokTimer --status" -p "$without_plan" \
+  "$prefix/libexec/voktimer/VokTimer --status" \
+  -n "bin/voktimer --status with a plan" -p "$with_plan" "$prefix/bin/voktimer --status" \
+  -n "bin/voktimer --plan with a plan" -p "$with_plan" "$prefix/bin/voktimer --plan" >/dev/null
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end; medians of $runs runs each"
 echo
 
@@ -50,8 +63,9 @@ awk -F, -v prefix="$prefix/" '
     printf "| %-34s | %11s | %9s | %-8s | %-6s |\n", "---", "---", "---", "---", "---"
     for (i = 2; i <= NR; i++) {
       n = name[i]; sub(prefix, "", n)
-      goal = (n == "bin/voktimer --status") ? "<= 4x" : ""
-      result = goal == "" ? "" : (median[i] <= 4 * wc ? "pass" : "MISS")
+      goal = (n == "bin/voktimer --status") ? "<= 4x" : (n ~ /status with a plan/) ? "<= 2x" : ""
+      limit = (goal == "<= 2x") ? 2 : 4
+      result = goal == "" ? "" : (median[i] <= limit * wc ? "pass" : "MISS")
       printf "| %-34s | %11.2f | %9.2f | %-8s | %-6s |\n", n, median[i], median[i] / wc, goal, result
     }
   }' "$scratch/times.csv"

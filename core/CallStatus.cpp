@@ -10,16 +10,20 @@
 namespace vok {
 
 CallStatus StatusOf(std::int32_t voksLeft, const std::optional<CallRecord>& record,
-                    bool recordIsLive, std::int64_t nowMs) {
-    CallStatus status{voksLeft, std::nullopt};
+                    bool recordIsLive, std::int64_t nowMs, const Plan& inEffect) {
+    CallStatus status;
+    status.VoksLeft = voksLeft;
+    status.InEffect = inEffect;
     if (!record || !recordIsLive) {
         return status;
     }
     // Both readings are of the one boot-time clock and at most 18 digits: no overflow.
     const std::int64_t elapsedMs =
         record->State == CallState::Running ? nowMs - record->BootClockStartMs : record->ElapsedMs;
-    const CallUse use = UseOfCall(record->Rate, elapsedMs);
-    status.Call = LiveCall{*record, elapsedMs, use, LeftAfterCall(voksLeft, use.VoksUsed)};
+    // Charged by the plan in effect at its Start, as its program charges it.
+    const Plan& plan = record->CallPlan;
+    const CallUse use = UseOfCall(record->Rate, elapsedMs, plan);
+    status.Call = LiveCall{*record, elapsedMs, use, LeftAfterCall(voksLeft, use.VoksUsed, plan)};
     return status;
 }
 
@@ -52,7 +56,7 @@ CallStatus ReadCallStatus(std::int64_t nowMs) {
         if (record && CallEntryIsLogged(*record, logPath, log.BytesRead)) {
             record.reset(); // counted in the log already
         }
-        return StatusOf(log.VoksLeft, record, held && before == after, nowMs);
+        return StatusOf(log.VoksLeft, record, held && before == after, nowMs, log.InEffect);
     }
 }
 

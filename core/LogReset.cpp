@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/LogReset.h"
 
-#include "core/Allowance.h"
 #include "core/Errors.h"
 #include "core/LogFile.h"
 #include "core/LogTally.h"
@@ -54,9 +53,10 @@ std::optional<std::string> ResetLogFiles(const std::string& logPath, const std::
     // The summary holds the log as it is now: it may have changed since the last tally, or
     // that tally may have failed.
     bool hushed = false;
-    const std::int32_t voksLeft = TallyExistingLog(logPath, hushed);
+    const TalliedLog count = TallyExistingLogBytes(logPath, hushed);
     // Any 32-bit figure left gives units used that fit 64 bits.
-    const std::string summary = PeriodSummary(std::int64_t{VokAllowance} - voksLeft);
+    const std::string summary =
+        PeriodSummary(std::int64_t{count.InEffect.Allowance} - count.VoksLeft);
     std::optional<KeptPeriod> kept;
     if (history) {
         kept = KeepInHistory(*history, logPath, summary);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/LogTally.h"
 
-#include "core/Allowance.h"
 #include "core/CheckedArithmetic.h"
 #include "core/Errors.h"
 #include "core/IntegerText.h"
@@ -75,12 +74,14 @@ void LogTally::Finish() {
 
 // The sum may lie outside the 32-bit range on its way (a large credit after a large figure);
 // only the units left must fit.
-std::int32_t LogTally::VoksLeft() const {
-    return CheckedNarrow(CheckedSub(std::int64_t{VokAllowance}, sum_));
+std::int32_t LogTally::VoksLeft(std::int32_t allowance) const {
+    return CheckedNarrow(CheckedSub(std::int64_t{allowance}, sum_));
 }
 
 // A line that fails leaves the hush of the lines before it in force.
 TalliedLog TallyExistingLogBytes(const std::string& path, bool& hushed) {
+    TalliedLog log;
+    log.InEffect = ReadPlanFile(PlanPathBeside(path));
     LogTally tally;
     std::int64_t bytesRead = 0;
     try {
@@ -94,17 +95,19 @@ TalliedLog TallyExistingLogBytes(const std::string& path, bool& hushed) {
         throw;
     }
     hushed = hushed || tally.HushSeen();
-    return {tally.VoksLeft(), bytesRead};
+    log.VoksLeft = tally.VoksLeft(log.InEffect.Allowance);
+    log.BytesRead = bytesRead;
+    return log;
 }
 
 std::int32_t TallyExistingLog(const std::string& path, bool& hushed) {
     return TallyExistingLogBytes(path, hushed).VoksLeft;
 }
 
-std::optional<std::int32_t> TallyLogFile(const std::string& path, std::string_view header,
-                                         const std::function<void()>& warnMissing, bool& hushed) {
+std::optional<TalliedLog> CountLogFile(const std::string& path, std::string_view header,
+                                       const std::function<void()>& warnMissing, bool& hushed) {
     if (NameExists(path)) {
-        return TallyExistingLog(path, hushed);
+        return TallyExistingLogBytes(path, hushed);
     }
     warnMissing();
     try {
@@ -115,7 +118,13 @@ std::optional<std::int32_t> TallyLogFile(const std::string& path, std::string_vi
     } catch (const FileError&) {
         return std::nullopt;
     }
-    return TallyExistingLog(path, hushed);
+    return TallyExistingLogBytes(path, hushed);
+}
+
+std::optional<std::int32_t> TallyLogFile(const std::string& path, std::string_view header,
+                                         const std::function<void()>& warnMissing, bool& hushed) {
+    const std::optional<TalliedLog> count = CountLogFile(path, header, warnMissing, hushed);
+    return count ? std::optional(count->VoksLeft) : std::nullopt;
 }
 
 } // namespace vok

@@ -4,6 +4,7 @@
 #include "core/CheckedArithmetic.h"
 #include "core/IntegerText.h"
 #include "core/LogLines.h"
+#include "core/Plan.h"
 
 #include <cstdint>
 #include <functional>
@@ -87,7 +88,7 @@ public:
     std::int64_t Sum() const { return sum_; }
     bool HushSeen() const { return hushSeen_; }
     // The allowance less the sum; raises ArithmeticError when that is outside the 32-bit range.
-    std::int32_t VoksLeft() const;
+    std::int32_t VoksLeft(std::int32_t allowance = Plan{}.Allowance) const;
 
     // What the plain tally passes its lines on to: nothing, and it numbers no lines.
     struct NoReader {
@@ -144,16 +145,19 @@ void TallyFileLines(const std::string& path, LogTally& tally, OnLine&& onLine) {
 
 // Tallies the log at path, which must exist, for a reader that must not create it: a missing or
 // unreadable log raises FileError ("File not found" for a missing one). Sets hushed when a line
-// asks for it.
+// asks for it. The units left are counted by the plan beside the log (the built-in plan when
+// there is no plan file), read first: a bad one raises as ReadPlanFile and counts nothing.
 std::int32_t TallyExistingLog(const std::string& path, bool& hushed);
 
-// A log's tally and how many of its bytes it read: what was appended past them was not counted.
+// A log's tally, the plan it was counted by, and how many of its bytes it read: what was
+// appended past them was not counted.
 struct TalliedLog {
     std::int32_t VoksLeft = 0;
     std::int64_t BytesRead = 0;
+    Plan InEffect;
 };
 
-// As TallyExistingLog, with the bytes read.
+// As TallyExistingLog, with the plan and the bytes read.
 TalliedLog TallyExistingLogBytes(const std::string& path, bool& hushed);
 
 // Tallies the log at path. When no file of that name exists, calls warnMissing, creates the
@@ -163,5 +167,9 @@ TalliedLog TallyExistingLogBytes(const std::string& path, bool& hushed);
 // log that exists but cannot be read is left as it is).
 std::optional<std::int32_t> TallyLogFile(const std::string& path, std::string_view header,
                                          const std::function<void()>& warnMissing, bool& hushed);
+
+// As TallyLogFile, with the plan the log was counted by.
+std::optional<TalliedLog> CountLogFile(const std::string& path, std::string_view header,
+                                       const std::function<void()>& warnMissing, bool& hushed);
 
 } // namespace vok

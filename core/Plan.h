@@ -61,8 +61,18 @@ Plan ParsePlan(std::string_view text, std::string_view name = PlanFileName);
 // file there. A file that cannot be read raises FileError; a bad one PlanError.
 Plan ReadPlanFile(const std::string& path);
 
-// The plan in plain words, as the Period window and `voktimer --plan` show it.
+// The plan file beside a log: "vokplan.toml" in the log's folder.
+std::string PlanPathBeside(const std::string& logPath);
+
+// The plan in plain words, as the Period window and `voktimer --plan` show it. UTF-8, as the
+// plan file is: the band's hours are joined by an en dash ("08:00\u201318:00").
 std::string PlanInWords(const Plan& plan);
+
+// The whole plan on one line without control characters, as a TOML inline table with every
+// key written out, and back: ParsePlanLine(PlanLineText(plan)) == plan. A line that is not one
+// raises PlanError.
+std::string PlanLineText(const Plan& plan);
+Plan ParsePlanLine(std::string_view line);
 
 // A commented plan file holding the built-in plan, for a user who has none yet.
 std::string PlanTemplateText();

@@ -13,9 +13,10 @@ namespace vok {
 // stopped and awaiting its answer ends in ", stopped" instead of the wait for the next Vok.
 std::string StatusLineText(const CallStatus& status);
 
-// One JSON object: {"voksLeft": 562, "hoursMinutes": "9:22", "call": null}, the call's
-// figures in place of null while one is timed. voksLeft is the allowance at the call's start;
-// a stopped call has "stopped": true and "nextVokInSeconds": null.
+// One JSON object: {"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": null},
+// the call's figures in place of null while one is timed. voksLeft is the units left at the
+// call's start, allowance the plan's; a stopped call has "stopped": true and
+// "nextVokInSeconds": null.
 std::string StatusJsonText(const CallStatus& status);
 
 // A JSON string of bytes read as Latin-1, as the program reads every text file.

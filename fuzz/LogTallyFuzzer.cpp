@@ -8,12 +8,12 @@
 
 #include "FuzzTarget.h"
 #include "ReferenceInteger.h"
-#include "core/Allowance.h"
 #include "core/CheckedArithmetic.h"
 #include "core/Errors.h"
 #include "core/LogByDay.h"
 #include "core/LogLines.h"
 #include "core/LogTally.h"
+#include "core/Plan.h"
 
 #include <algorithm>
 #include <random>
@@ -91,7 +91,7 @@ Outcome ReferenceTally(const Lines& lines) {
         }
         sum += *units;
     }
-    const std::int64_t left = VokAllowance - sum;
+    const std::int64_t left = Plan{}.Allowance - sum;
     if (left < INT32_MIN || left > INT32_MAX) {
         outcome.Error = ErrorOf(ArithmeticError());
         return outcome;
@@ -214,7 +214,7 @@ Outcome ReadByDay(const LogInMemory& log, const Lines& lines, bool hushed) {
             units += line.Units;
         }
         Require(units == byDay.Sum, "the counted lines' units add up to the sum");
-        outcome.VoksLeft = CheckedNarrow(CheckedSub(std::int64_t{VokAllowance}, byDay.Sum));
+        outcome.VoksLeft = CheckedNarrow(CheckedSub(std::int64_t{Plan{}.Allowance}, byDay.Sum));
     } catch (const ConversionError& error) {
         outcome.Error = ErrorOf(error);
     } catch (const ArithmeticError& error) {

@@ -4,8 +4,10 @@
 # Only missing packages are asked for, so a second run is quiet and quick.
 set -euo pipefail
 
-# dpkg-dev: dpkg-shlibdeps, which works out the Debian package's library dependencies.
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core dpkg-dev)
+# dpkg-dev: dpkg-shlibdeps, which works out the Debian package's library dependencies;
+# libtomlplusplus-dev: the header-only TOML reader of the plan file.
+packages=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core dpkg-dev
+  libtomlplusplus-dev)
 if [[ "${1:-}" == "--test" ]]; then
   # desktop-file-utils and appstream validate the installed desktop entry and AppStream file,
   # lintian the Debian package; clang and its runtime build the fuzzers; xclip puts text on the
