@@ -4,6 +4,7 @@
 #include "core/CallStatus.h"
 #include "core/Errors.h"
 #include "core/MonotonicClock.h"
+#include "core/Plan.h"
 #include "core/StatusText.h"
 
 #include <cerrno>
@@ -19,23 +20,26 @@ namespace {
 constexpr std::string_view HelpText =
     "Usage: voktimer [start [min [x]]]\n"
     "       voktimer --status [--json]\n"
+    "       voktimer --plan\n"
     "       voktimer --help | --version\n"
     "\n"
     "Vok Timer times telephone calls and counts the charge units (Voks) they use\n"
-    "against an allowance of 600 a period.\n"
+    "against an allowance of 600 a period, or by the plan in vokplan.toml.\n"
     "\n"
     "  start      start timing a call at once (first word, any letter case)\n"
     "  min        minimise the window at start-up (second word, any letter case)\n"
     "  x          minimise the window at every Start (third word, lower case)\n"
     "  --status   print the Voks left, and a running call's figures, and exit\n"
     "  --json     with --status: print them as one JSON object\n"
+    "  --plan     print the plan the Voks are counted by, and exit\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
     "voktimer runs the program in its data folder: $VOKTIMER_DIR, else\n"
     "$XDG_DATA_HOME/voktimer, else ~/.local/share/voktimer (VokTimer itself works in\n"
     "the folder it is started in). The folder holds the log voklog.txt, the last\n"
-    "period's voklog.old, ReadMe.txt, and voklog.call while a call is timed.\n"
+    "period's voklog.old, ReadMe.txt, voklog.call while a call is timed, and the\n"
+    "user's own plan vokplan.toml, if any.\n"
     "See voktimer(1).\n";
 
 constexpr std::string_view VersionLine = "VokTimer " VOK_VERSION "\n";
@@ -59,6 +63,8 @@ std::string TextOf(InformationOption option) {
         return std::string(HelpText);
     case InformationOption::Version:
         return std::string(VersionLine);
+    case InformationOption::Plan:
+        return PlanInWords(ReadPlanFile(std::string(PlanFileName))) + "\n";
     case InformationOption::Status:
     case InformationOption::StatusJson:
         return StatusText(option == InformationOption::StatusJson);
@@ -73,12 +79,14 @@ std::string TextOf(InformationOption option) {
 InformationOption InformationOptionOf(int argc, const char* const* argv) {
     bool help = false;
     bool version = false;
+    bool plan = false;
     bool status = false;
     bool json = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         help = help || argument == "--help";
         version = version || argument == "--version";
+        plan = plan || argument == "--plan";
         status = status || argument == "--status";
         json = json || argument == "--json";
     }
@@ -87,6 +95,9 @@ InformationOption InformationOptionOf(int argc, const char* const* argv) {
     }
     if (version) {
         return InformationOption::Version;
+    }
+    if (plan) {
+        return InformationOption::Plan;
     }
     if (status) {
         return json ? InformationOption::StatusJson : InformationOption::Status;

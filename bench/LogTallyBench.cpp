@@ -4,6 +4,7 @@
 #include "core/LogEntry.h"
 #include "core/LogFile.h"
 #include "core/LogTally.h"
+#include "core/Plan.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -107,6 +108,36 @@ void BM_TallyLogFile(benchmark::State& state) {
     ReportBytesAndMemory(state, peakBefore);
 }
 BENCHMARK(BM_TallyLogFile)->Unit(benchmark::kMillisecond);
+
+// The same tally with a plan file beside the log, which every tally reads first.
+void BM_TallyLogFileWithPlan(benchmark::State& state) {
+    const GeneratedLog& log = TheLog();
+    const std::string plan = vok::PlanPathBeside(log.Path());
+    vok::WriteNewFile(plan, vok::PlanTemplateText() + "[period]\nstarts = 2026-12-17\n");
+    const long peakBefore = PeakResidentKiB();
+    for (auto _ : state) {
+        bool hushed = false;
+        const auto left = vok::TallyLogFile(
+            log.Path(), vok::DefaultLogHeader, [] {}, hushed);
+        benchmark::DoNotOptimize(left);
+        benchmark::DoNotOptimize(hushed);
+    }
+    ReportBytesAndMemory(state, peakBefore);
+    std::filesystem::remove(plan);
+}
+BENCHMARK(BM_TallyLogFileWithPlan)->Unit(benchmark::kMillisecond);
+
+// Reading the plan file alone: what a tally pays for it.
+void BM_ReadPlanFile(benchmark::State& state) {
+    const GeneratedLog& log = TheLog();
+    const std::string plan = vok::PlanPathBeside(log.Path());
+    vok::WriteNewFile(plan, vok::PlanTemplateText() + "[period]\nstarts = 2026-12-17\n");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(vok::ReadPlanFile(plan));
+    }
+    std::filesystem::remove(plan);
+}
+BENCHMARK(BM_ReadPlanFile)->Unit(benchmark::kMicrosecond);
 
 void BM_RawRead64KiB(benchmark::State& state) {
     const GeneratedLog& log = TheLog();

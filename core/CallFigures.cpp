@@ -8,20 +8,29 @@
 
 namespace vok {
 
-CallUse UseOfCall(Band band, std::int64_t elapsedMs) {
+CallUse UseOfCall(Band band, std::int64_t elapsedMs, const Plan& plan) {
     CallUse use;
     use.Elapsed = ElapsedText(elapsedMs);
-    use.Minutes = MinutesOfElapsed(elapsedMs);
-    use.VoksUsed = UnitsFor(use.Minutes, band);
-    // The next minute is charged once its first full second has passed.
-    const std::int64_t nextChargeAtMs = std::int64_t{use.Minutes} * MsPerMinute + MsPerSecond;
-    use.NextVokInMs = nextChargeAtMs - (elapsedMs > 0 ? elapsedMs : 0);
+    use.Minutes = BlocksOfElapsed(elapsedMs, plan);
+    use.VoksUsed = UnitsFor(use.Minutes, band, plan);
+    use.NextVokInMs = MsToNextBlock(elapsedMs, plan);
     return use;
 }
 
-VoksLeftNow LeftAfterCall(std::int32_t voksLeftAtStart, std::int32_t voksUsed) {
+std::int32_t UnitsOfEnteredCall(Band band, std::int32_t minutes, const Plan& plan) {
+    // Any 32-bit count of minutes in milliseconds fits 64 bits.
+    return UseOfCall(band, std::int64_t{minutes} * MsPerMinute, plan).VoksUsed;
+}
+
+std::string UnitsAsHoursMinutes(std::int32_t units, const Plan& plan) {
+    // At most 2^31 x 3600 before the division: no overflow in 64 bits.
+    const std::int64_t seconds = std::int64_t{units} * plan.BlockSeconds;
+    return HoursMinutesText(seconds / (std::int64_t{60} * plan.OffPeakUnits));
+}
+
+VoksLeftNow LeftAfterCall(std::int32_t voksLeftAtStart, std::int32_t voksUsed, const Plan& plan) {
     const std::int32_t left = CheckedSub(voksLeftAtStart, voksUsed);
-    return {left, HoursMinutesText(left)};
+    return {left, UnitsAsHoursMinutes(left, plan)};
 }
 
 } // namespace vok

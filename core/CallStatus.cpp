@@ -10,24 +10,27 @@
 namespace vok {
 
 CallStatus StatusOf(std::int32_t voksLeft, const std::optional<CallRecord>& record,
-                    bool recordIsLive, std::int64_t nowMs) {
-    CallStatus status{voksLeft, std::nullopt};
+                    bool recordIsLive, std::int64_t nowMs, const Plan& inEffect) {
+    CallStatus status;
+    status.VoksLeft = voksLeft;
+    status.InEffect = inEffect;
     if (!record || !recordIsLive) {
         return status;
     }
     // Both readings are of the one monotonic clock and at most 18 digits: no overflow.
     const std::int64_t elapsedMs = nowMs - record->MonotonicStartMs;
-    const CallUse use = UseOfCall(record->Rate, elapsedMs);
-    status.Call = LiveCall{*record, elapsedMs, use, LeftAfterCall(voksLeft, use.VoksUsed)};
+    const Plan& plan = inEffect;
+    const CallUse use = UseOfCall(record->Rate, elapsedMs, plan);
+    status.Call = LiveCall{*record, elapsedMs, use, LeftAfterCall(voksLeft, use.VoksUsed, plan)};
     return status;
 }
 
 CallStatus ReadCallStatus(std::int64_t nowMs) {
     bool hushed = false; // the status has no warning to silence
-    const std::int32_t voksLeft = TallyExistingLog(std::string(DefaultLogFileName), hushed);
+    const LogCount count = CountExistingLog(std::string(DefaultLogFileName), hushed);
     const std::optional<CallRecord> record = ReadCallRecord(std::string(CallRecordFileName));
     const bool live = record && CallLockIsHeld(std::string(CallLockFileName));
-    return StatusOf(voksLeft, record, live, nowMs);
+    return StatusOf(count.VoksLeft, record, live, nowMs, count.InEffect);
 }
 
 } // namespace vok

@@ -18,20 +18,22 @@ struct LiveCall {
 };
 
 // What the status line reports: the units the log leaves (at the start of a running call, as
-// the call is not logged yet) and the running call, if any.
+// the call is not logged yet) by the plan in effect, and the running call, if any.
 struct CallStatus {
     std::int32_t VoksLeft = 0;
     std::optional<LiveCall> Call;
+    Plan InEffect;
 };
 
 // The status from what was read: a record counts only while its lock is held; one without is
-// a call that ended with its program. nowMs is a reading of the monotonic clock.
+// a call that ended with its program. nowMs is a reading of the monotonic clock. inEffect is
+// the plan the log was counted by.
 CallStatus StatusOf(std::int32_t voksLeft, const std::optional<CallRecord>& record,
-                    bool recordIsLive, std::int64_t nowMs);
+                    bool recordIsLive, std::int64_t nowMs, const Plan& inEffect = Plan{});
 
-// Reads the log, the call record and its lock in the working folder. Creates, changes and
-// locks nothing. A log that is missing or cannot be tallied, and a record that cannot be read,
-// raise the error the program would report.
+// Reads the plan, the log, the call record and its lock in the working folder. Creates,
+// changes and locks nothing. A bad plan, a log that is missing or cannot be tallied, and a
+// record that cannot be read raise the error the program would report.
 CallStatus ReadCallStatus(std::int64_t nowMs);
 
 } // namespace vok

@@ -11,11 +11,10 @@ std::string TwoDigitPad(std::string_view text) {
     return padded;
 }
 
-std::string HoursMinutesText(std::int32_t n) {
-    // 64-bit so that no step can overflow, INT32_MIN included.
-    const std::int64_t value = n;
-    const std::int64_t hours = value / 60;
-    const std::int64_t minutes = value - 60 * hours;
+std::string HoursMinutesText(std::int64_t n) {
+    // Truncating division keeps the minutes' sign; no step can overflow, INT64_MIN included.
+    const std::int64_t hours = n / 60;
+    const std::int64_t minutes = n - 60 * hours;
     return std::to_string(hours) + ":" + TwoDigitPad(std::to_string(minutes));
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/LogReset.h"
 
-#include "core/Allowance.h"
 #include "core/Errors.h"
 #include "core/LogFile.h"
 #include "core/LogTally.h"
@@ -52,11 +51,11 @@ void ResetLogFiles(const std::string& logPath, const std::string& oldLogPath,
     // The summary holds the log as it is now: it may have changed since the last tally, or
     // that tally may have failed.
     bool hushed = false;
-    const std::int32_t voksLeft = TallyExistingLog(logPath, hushed);
+    const LogCount count = CountExistingLog(logPath, hushed);
     // The old log is not deleted ahead: the rename replaces it in one step, so it stays as it
     // was until the log, summary and all, takes its place, and a failure before that loses
     // the previous period for nothing. Any 32-bit figure left gives units used that fit 64 bits.
-    AppendToFile(logPath, PeriodSummary(std::int64_t{VokAllowance} - voksLeft));
+    AppendToFile(logPath, PeriodSummary(std::int64_t{count.InEffect.Allowance} - count.VoksLeft));
     if (std::rename(logPath.c_str(), oldLogPath.c_str()) != 0) {
         throw FileError(errno);
     }

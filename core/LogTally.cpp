@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/LogTally.h"
 
-#include "core/Allowance.h"
 #include "core/CheckedArithmetic.h"
 #include "core/Errors.h"
 #include "core/IntegerText.h"
@@ -110,12 +109,13 @@ void LogTally::Finish() {
 
 // The sum may lie outside the 32-bit range on its way (a large credit after a large figure);
 // only the units left must fit.
-std::int32_t LogTally::VoksLeft() const {
-    return CheckedNarrow(CheckedSub(std::int64_t{VokAllowance}, sum_));
+std::int32_t LogTally::VoksLeft(std::int32_t allowance) const {
+    return CheckedNarrow(CheckedSub(std::int64_t{allowance}, sum_));
 }
 
 // A line that fails leaves the hush of the lines before it in force.
-std::int32_t TallyExistingLog(const std::string& path, bool& hushed) {
+LogCount CountExistingLog(const std::string& path, bool& hushed) {
+    LogCount count{ReadPlanFile(PlanPathBeside(path)), 0};
     LogTally tally;
     try {
         ForEachChunk(path, [&tally](std::string_view chunk) { return tally.Feed(chunk); });
@@ -125,13 +125,18 @@ std::int32_t TallyExistingLog(const std::string& path, bool& hushed) {
         throw;
     }
     hushed = hushed || tally.HushSeen();
-    return tally.VoksLeft();
+    count.VoksLeft = tally.VoksLeft(count.InEffect.Allowance);
+    return count;
 }
 
-std::optional<std::int32_t> TallyLogFile(const std::string& path, std::string_view header,
-                                         const std::function<void()>& warnMissing, bool& hushed) {
+std::int32_t TallyExistingLog(const std::string& path, bool& hushed) {
+    return CountExistingLog(path, hushed).VoksLeft;
+}
+
+std::optional<LogCount> CountLogFile(const std::string& path, std::string_view header,
+                                     const std::function<void()>& warnMissing, bool& hushed) {
     if (NameExists(path)) {
-        return TallyExistingLog(path, hushed);
+        return CountExistingLog(path, hushed);
     }
     warnMissing();
     try {
@@ -142,7 +147,13 @@ std::optional<std::int32_t> TallyLogFile(const std::string& path, std::string_vi
     } catch (const FileError&) {
         return std::nullopt;
     }
-    return TallyExistingLog(path, hushed);
+    return CountExistingLog(path, hushed);
+}
+
+std::optional<std::int32_t> TallyLogFile(const std::string& path, std::string_view header,
+                                         const std::function<void()>& warnMissing, bool& hushed) {
+    const std::optional<LogCount> count = CountLogFile(path, header, warnMissing, hushed);
+    return count ? std::optional(count->VoksLeft) : std::nullopt;
 }
 
 } // namespace vok

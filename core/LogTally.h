@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/LogLines.h"
+#include "core/Plan.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,7 +35,7 @@ public:
     std::int64_t Sum() const { return sum_; }
     bool HushSeen() const { return hushSeen_; }
     // The allowance less the sum; raises ArithmeticError when that is outside the 32-bit range.
-    std::int32_t VoksLeft() const;
+    std::int32_t VoksLeft(std::int32_t allowance = Plan{}.Allowance) const;
 
 private:
     void Count(std::string_view line, bool mayAskForHush);
@@ -43,6 +44,20 @@ private:
     std::int64_t sum_ = 0;
     bool hushSeen_ = false;
 };
+
+// A count of the log by the plan beside it, read together: the plan raises as ReadPlanFile.
+struct LogCount {
+    Plan InEffect;
+    std::int32_t VoksLeft = 0;
+};
+
+// Counts the log at path, which must exist, as TallyExistingLog, by the plan beside it (the
+// built-in plan when there is no plan file). The plan is read first: a bad one counts nothing.
+LogCount CountExistingLog(const std::string& path, bool& hushed);
+
+// Counts the log at path as TallyLogFile does, by the plan beside it.
+std::optional<LogCount> CountLogFile(const std::string& path, std::string_view header,
+                                     const std::function<void()>& warnMissing, bool& hushed);
 
 // Tallies the log at path, which must exist, for a reader that must not create it: a missing or
 // unreadable log raises FileError ("File not found" for a missing one). Sets hushed when a line

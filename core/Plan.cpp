@@ -26,6 +26,7 @@ constexpr std::int32_t MaxBandUnits = 1000;
 constexpr std::int32_t MaxBlockSeconds = 3600;
 constexpr std::int32_t MaxCallSeconds = 86'400; // the longest minimum or free time: a day
 constexpr std::int32_t MaxPeriodCount = 1000;
+constexpr std::size_t MostPlanBytes = 65'536;
 
 // Raises the error for the value or key at where: "vokplan.toml:3:13: <what>".
 [[noreturn]] void Refuse(std::string_view name, const toml::source_region& where,
@@ -438,6 +439,11 @@ Plan ReadPlanFile(const std::string& path) {
     char buffer[4096];
     while (const std::size_t got = file.Read(buffer, sizeof buffer)) {
         text.append(buffer, got);
+        // A plan is a few lines: a file without end (a link to a device) is none.
+        if (text.size() > MostPlanBytes) {
+            throw PlanError(std::string(PlanFileName) + ": a plan file is at most " +
+                            std::to_string(MostPlanBytes) + " bytes long");
+        }
     }
     return ParsePlan(text, PlanFileName);
 }

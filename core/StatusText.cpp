@@ -2,6 +2,7 @@
 #include "core/StatusText.h"
 
 #include "core/Band.h"
+#include "core/CallFigures.h"
 #include "core/DateTime.h"
 #include "core/HoursMinutes.h"
 
@@ -35,7 +36,7 @@ std::string CallJson(const LiveCall& call) {
 std::string StatusLineText(const CallStatus& status) {
     if (!status.Call) {
         return std::to_string(status.VoksLeft) + " Voks left (" +
-               HoursMinutesText(status.VoksLeft) + ")";
+               UnitsAsHoursMinutes(status.VoksLeft, status.InEffect) + ")";
     }
     const LiveCall& call = *status.Call;
     return std::to_string(call.LeftNow.Voks) + " Voks left (" + call.LeftNow.HoursMinutes +
@@ -44,8 +45,9 @@ std::string StatusLineText(const CallStatus& status) {
 }
 
 std::string StatusJsonText(const CallStatus& status) {
-    return "{\"voksLeft\": " + std::to_string(status.VoksLeft) +
-           ", \"hoursMinutes\": " + JsonString(HoursMinutesText(status.VoksLeft)) +
+    return "{\"voksLeft\": " + std::to_string(status.VoksLeft) + ", \"hoursMinutes\": " +
+           JsonString(UnitsAsHoursMinutes(status.VoksLeft, status.InEffect)) +
+           ", \"allowance\": " + std::to_string(status.InEffect.Allowance) +
            ", \"call\": " + (status.Call ? CallJson(*status.Call) : std::string("null")) + "}";
 }
 

@@ -12,8 +12,9 @@ namespace vok {
 // "560 Voks left (9:20), call 00:00:04 Daytime, next Vok in 0:56" (the units left now).
 std::string StatusLineText(const CallStatus& status);
 
-// One JSON object: {"voksLeft": 562, "hoursMinutes": "9:22", "call": null}, the call's
-// figures in place of null while one is timed. voksLeft is the allowance at the call's start.
+// One JSON object: {"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": null},
+// the call's figures in place of null while one is timed. voksLeft is the units left at the
+// call's start; allowance is the plan's.
 std::string StatusJsonText(const CallStatus& status);
 
 // A JSON string of bytes read as Latin-1, as the program reads every text file.

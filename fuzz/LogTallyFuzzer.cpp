@@ -7,10 +7,10 @@
 
 #include "FuzzTarget.h"
 #include "ReferenceInteger.h"
-#include "core/Allowance.h"
 #include "core/Errors.h"
 #include "core/LogLines.h"
 #include "core/LogTally.h"
+#include "core/Plan.h"
 
 #include <algorithm>
 #include <random>
@@ -88,7 +88,7 @@ Outcome ReferenceTally(const Lines& lines) {
         }
         sum += *units;
     }
-    const std::int64_t left = VokAllowance - sum;
+    const std::int64_t left = Plan{}.Allowance - sum;
     if (left < INT32_MIN || left > INT32_MAX) {
         outcome.Error = ErrorOf(ArithmeticError());
         return outcome;

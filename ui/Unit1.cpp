@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Unit1.h"
 
-#include "core/Allowance.h"
 #include "core/CallFigures.h"
 #include "core/CallLock.h"
 #include "core/CallRecord.h"
 #include "core/ChargeRules.h"
 #include "core/Errors.h"
-#include "core/HoursMinutes.h"
 #include "core/IntegerText.h"
 #include "core/LogFile.h"
 #include "core/LogReset.h"
@@ -203,6 +201,10 @@ void TForm1::ResetDisplay() {
     TallyLog();
 }
 
+Plan TForm1::ReadPlanInEffect() const {
+    return ReadPlanFile(PlanPathBeside(Shared.LogFileName));
+}
+
 void TForm1::UpdateButtons() {
     const bool idle = !Timer1->isActive();
     for (QPushButton* button : {ResetButton, AddUnlogged, ViewLog, ResetLog, ExitButton}) {
@@ -232,14 +234,15 @@ void TForm1::TallyLog() {
         platform_.MessageDlg(QStringLiteral("Warning: Log file does not exist.  Creating New Log."),
                              DialogKind::Warning, DialogButtons::Ok);
     };
-    const auto left =
-        TallyLogFile(Shared.LogFileName, Shared.LogHeader, warnMissing, Shared.Hushed);
-    if (!left) {
+    const auto count =
+        CountLogFile(Shared.LogFileName, Shared.LogHeader, warnMissing, Shared.Hushed);
+    if (!count) {
         return;
     }
-    Shared.VoksLeft = *left;
-    VoksLeftDisp->setText(Decimal(*left));
-    Label10->setText(FromBytes(HoursMinutesText(*left)));
+    Shared.TalliedPlan = count->InEffect;
+    Shared.VoksLeft = count->VoksLeft;
+    VoksLeftDisp->setText(Decimal(count->VoksLeft));
+    Label10->setText(FromBytes(UnitsAsHoursMinutes(count->VoksLeft, count->InEffect)));
 }
 
 QString TForm1::ConfirmEntryText(const QString& entry) const {
@@ -278,7 +281,10 @@ void TForm1::StartClick() {
     Shared.StartDay = NowAs("ddd");
     StartDisp->setText(FromBytes(FormatDateTime("hh:nn:ss", Shared.StartDateTime)));
     VoksUsed->setText(QStringLiteral("0"));
-    Shared.EveningRate = BandOfTimedCall(ToBytes(Shared.StartDay), platform_.LocalNow().MsOfDay());
+    // The call is charged by the plan that Start's tally read, until its Stop.
+    Shared.CallPlan = Shared.TalliedPlan;
+    Shared.EveningRate =
+        BandOfTimedCall(ToBytes(Shared.StartDay), platform_.LocalNow().MsOfDay(), Shared.CallPlan);
     VokFactor->setText(FromBytes(BandName(Shared.EveningRate)));
     // Kept before the first tick, so that a tick's failure cannot leave the call unkept.
     KeepStartedCall();
@@ -306,19 +312,19 @@ void TForm1::UpdateTick() {
 void TForm1::UpdateTickAt(const ClockReading& now) {
     TimeNow->setText(FromBytes(FormatDateTime("hh:nn:ss", now.Local)));
     const std::int64_t elapsedMs = now.MonotonicMs - Shared.StartMonotonicMs;
-    const CallUse use = UseOfCall(Shared.EveningRate, elapsedMs);
+    const CallUse use = UseOfCall(Shared.EveningRate, elapsedMs, Shared.CallPlan);
     Elapsed->setText(FromBytes(use.Elapsed));
     Shared.MinutesUsed = use.Minutes;
     VoksUsed->setText(Decimal(use.VoksUsed));
     kept_.AtUnits(use.VoksUsed, elapsedMs);
     const VoksLeftNow left = LeftAfterCall(IntegerText(ToBytes(VoksLeftDisp->text())),
-                                           IntegerText(ToBytes(VoksUsed->text())));
+                                           IntegerText(ToBytes(VoksUsed->text())), Shared.CallPlan);
     VoksLeftAfter->setText(Decimal(left.Voks));
     Label11->setText(FromBytes(left.HoursMinutes));
     const QString title = QStringLiteral(" ") + Label11->text() + WindowTitleSuffix;
     setWindowTitle(title);
     platform_.SetApplicationTitle(title);
-    if (left.Voks < LowVoksThreshold) {
+    if (left.Voks < Shared.CallPlan.WarnBelow) {
         Hush->setVisible(!Shared.Hushed);
         if (!Shared.Hushed) {
             platform_.Beep();

@@ -4,6 +4,7 @@
 #include "core/Band.h"
 #include "core/DateTime.h"
 #include "core/LogEntry.h"
+#include "core/Plan.h"
 #include "ui/KeptCall.h"
 #include "ui/Platform.h"
 #include "ui/Version.h"
@@ -37,6 +38,8 @@ struct SharedState {
     QString ReleaseDateText = QString::fromLatin1(ReleaseDate);
     bool StartupDone = false;
     std::int32_t VoksLeft = 0;
+    Plan TalliedPlan; // the plan the last tally counted by
+    Plan CallPlan;    // the running call's plan, fixed at Start
     std::int32_t MinutesUsed = 0;
     Band EveningRate = Band::Daytime; // the running call's band, fixed at Start
     bool Hushed = false;
@@ -78,6 +81,8 @@ public:
     bool FormCloseQuery();
 
     // Operations the other windows and commands share.
+    // The plan beside the log, read now: never kept between reads, as the log's count is not.
+    Plan ReadPlanInEffect() const;
     void ResetDisplay();
     void UpdateButtons();
     void RefreshAfterDialog();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Unit3.h"
 
+#include "core/CallFigures.h"
 #include "core/ChargeRules.h"
 #include "core/DateTimeReading.h"
 #include "core/EnteredCallChecks.h"
@@ -129,7 +130,8 @@ void TForm3::StartTimeExit() {
 void TForm3::SelectTimeOfDayBand() {
     Evening->setChecked(true);
     const std::int64_t start = ReadTime(ToBytes(StartTime->text()));
-    const Band band = BandOfEnteredCall(ToBytes(DayofWeek->text()), start);
+    const Band band =
+        BandOfEnteredCall(ToBytes(DayofWeek->text()), start, form1_.ReadPlanInEffect());
     (band == Band::Evening ? Evening : DayTime)->setChecked(true);
 }
 
@@ -151,8 +153,9 @@ void TForm3::OKClick() {
         Warn(QStringLiteral("Error in Start Time: Time must be in format hh:mm:ss"));
         return;
     }
-    const std::int32_t units =
-        UnitsFor(*minutes, DayTime->isChecked() ? Band::Daytime : Band::Evening);
+    // Charged by the plan in effect now: a bad plan logs nothing.
+    const std::int32_t units = UnitsOfEnteredCall(
+        DayTime->isChecked() ? Band::Daytime : Band::Evening, *minutes, form1_.ReadPlanInEffect());
     const std::string entry =
         ManualEntry(std::to_string(units), ToBytes(DayofWeek->text()), ToBytes(Dte->text()),
                     ToBytes(StartTime->text()), ToBytes(Duration->text()));

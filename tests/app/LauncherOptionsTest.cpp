@@ -32,6 +32,10 @@ TEST(InformationOptionsTest, TheOptionsThatPrintAreFoundAnywhereAndEverythingEls
         {{"start", "--status"}, Option::Status},
         {{"--status", "--version"}, Option::Version},
         {{"--version", "--help"}, Option::Help},
+        {{"--plan"}, Option::Plan},
+        {{"--status", "--plan", "--json"}, Option::Plan},
+        {{"--plan", "--version"}, Option::Version},
+        {{"--Plan"}, Option::None},
         {{"x", "--help"}, Option::Help},
     };
     for (const OptionCase& c : cases) {

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "core/CallLock.h"
 #include "core/Errors.h"
+#include "core/Plan.h"
 #include "core/StatusText.h"
 
 #include <filesystem>
@@ -68,9 +69,10 @@ TEST(CallStatusTest, ALiveCallShowsTheUnitsLeftNowAndTheWaitForTheNextVok) {
         const CallStatus status = StatusOf(c.VoksLeft, CallOf(c.Rate, c.ElapsedMs), true, NowMs);
         EXPECT_EQ(StatusLineText(status), c.Line);
         if (c.CallJson != nullptr) {
-            EXPECT_EQ(StatusJsonText(status), R"({"voksLeft": )" + std::to_string(c.VoksLeft) +
-                                                  R"(, "hoursMinutes": "9:22", "call": )" +
-                                                  c.CallJson + "}");
+            EXPECT_EQ(StatusJsonText(status),
+                      R"({"voksLeft": )" + std::to_string(c.VoksLeft) +
+                          R"(, "hoursMinutes": "9:22", "allowance": 600, "call": )" + c.CallJson +
+                          "}");
         }
     }
 }
@@ -81,7 +83,7 @@ TEST(CallStatusTest, WithoutALiveCallOnlyTheUnitsLeftAreShown) {
         const CallStatus status = StatusOf(562, record, false, NowMs);
         EXPECT_EQ(StatusLineText(status), "562 Voks left (9:22)");
         EXPECT_EQ(StatusJsonText(status),
-                  R"({"voksLeft": 562, "hoursMinutes": "9:22", "call": null})");
+                  R"({"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": null})");
     }
     EXPECT_EQ(StatusLineText(StatusOf(-65, std::nullopt, false, NowMs)), "-65 Voks left (-1:-5)");
 }
@@ -181,6 +183,53 @@ TEST_F(CallStatusFolderTest, ReadsTheLogAndTheRecordAndChangesNothing) {
             EXPECT_TRUE(again.TryAcquire("voklog.call.lock"));
         }
     }
+}
+
+struct PlanFolderCase {
+    const char* Name;
+    std::optional<std::string> Plan; // vokplan.toml's text
+    const char* Line;                // or, when the status fails,
+    const char* Error;               // the error's message
+    const char* Json;
+};
+
+TEST_F(CallStatusFolderTest, CountsByThePlanBesideTheLog) {
+    const PlanFolderCase cases[] = {
+        {"no plan", std::nullopt, "562 Voks left (9:22)", nullptr,
+         R"({"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": null})"},
+        {"allowance 1000", "allowance = 1000\nwarn_below = 50\n", "962 Voks left (16:02)", nullptr,
+         R"({"voksLeft": 962, "hoursMinutes": "16:02", "allowance": 1000, "call": null})"},
+        // A unit buys half an off-peak minute: 562 units, 281 minutes.
+        {"30-second blocks", "[blocks]\nseconds = 30\n", "562 Voks left (4:41)", nullptr, nullptr},
+        {"bad plan", "\nallowance = 0\n", nullptr,
+         "vokplan.toml:2:13: allowance must be a whole number from 1 to 1000000", nullptr},
+        {"misspelt key", "alowance = 500\n", nullptr, "vokplan.toml:1:1: unknown key \"alowance\"",
+         nullptr},
+    };
+    for (const PlanFolderCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove("vokplan.toml");
+        test::WriteBytes("voklog.txt", Log562);
+        if (c.Plan) {
+            test::WriteBytes("vokplan.toml", *c.Plan);
+        }
+        const auto before = Contents();
+        if (c.Line != nullptr) {
+            EXPECT_EQ(StatusLineText(ReadCallStatus(NowMs)), c.Line);
+        } else {
+            EXPECT_EQ(test::ErrorText<PlanError>([] { ReadCallStatus(NowMs); }), c.Error);
+        }
+        if (c.Json != nullptr) {
+            EXPECT_EQ(StatusJsonText(ReadCallStatus(NowMs)), c.Json);
+        }
+        EXPECT_EQ(Contents(), before) << "the status never writes the plan";
+    }
+}
+
+TEST_F(CallStatusFolderTest, APlanThatCannotBeReadCountsNothing) {
+    test::WriteBytes("voklog.txt", Log562);
+    std::filesystem::create_directory("vokplan.toml");
+    EXPECT_THROW(ReadCallStatus(NowMs), FileError);
 }
 
 } // namespace

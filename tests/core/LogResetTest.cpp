@@ -6,6 +6,7 @@
 #include "core/LogEntry.h"
 #include "core/LogFile.h"
 #include "core/LogTally.h"
+#include "core/Plan.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -103,6 +104,24 @@ TEST_F(LogResetTest, ALogThatDoesNotTallyStopsTheReset) {
     EXPECT_EQ(ReadBytes(Log()), bad);
     EXPECT_EQ(ReadBytes(OldLog()), "older period\r\n");
     EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"OLDLOG.TXT", "VOKLOG.TXT"}));
+}
+
+// The units used are the plan's allowance less the units left.
+TEST_F(LogResetTest, TheSummaryCountsByThePlanBesideTheLog) {
+    WriteBytes(folder_ / "vokplan.toml", "allowance = 1000\n");
+    WriteBytes(Log(), UsedLog);
+    Reset();
+    EXPECT_EQ(ReadBytes(OldLog()), UsedLog + "\r\nVoks Used = 130\r\n");
+    EXPECT_EQ(ReadBytes(folder_ / "vokplan.toml"), "allowance = 1000\n") << "kept as it was";
+}
+
+TEST_F(LogResetTest, ABadPlanStopsTheReset) {
+    WriteBytes(folder_ / "vokplan.toml", "allowance = -1\n");
+    WriteBytes(Log(), UsedLog);
+    EXPECT_EQ(ErrorText<PlanError>([this] { Reset(); }),
+              "vokplan.toml:1:13: allowance must be a whole number from 1 to 1000000");
+    EXPECT_EQ(ReadBytes(Log()), UsedLog);
+    EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"VOKLOG.TXT", "vokplan.toml"}));
 }
 
 // The summary lines count nothing, so the closed period tallies as it did before.

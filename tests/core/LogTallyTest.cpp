@@ -276,3 +276,71 @@ TEST_F(TallyLogFileTest, UnreadableLogRaisesAndIsNeverRecreated) {
 
 } // namespace
 } // namespace vok
+
+namespace vok {
+namespace {
+
+using test::ErrorText;
+using test::HeaderLine;
+using test::WriteBytes;
+
+class CountLogFileTest : public test::TempFolderTest {
+protected:
+    std::string Log() const { return folder_ / "voklog.txt"; }
+    std::string PlanFile() const { return folder_ / "vokplan.toml"; }
+
+    std::optional<LogCount> Count() {
+        return CountLogFile(
+            Log(), test::Header, [this] { ++warnings_; }, hushed_);
+    }
+
+    int warnings_ = 0;
+    bool hushed_ = false;
+};
+
+TEST_F(CountLogFileTest, TheAllowanceIsThePlans) {
+    WriteBytes(Log(), HeaderLine + "30 a\r\n");
+    ASSERT_EQ(Count()->VoksLeft, 570) << "no plan: the built-in allowance";
+    EXPECT_EQ(Count()->InEffect, Plan{});
+    WriteBytes(PlanFile(), "allowance = 1000\nwarn_below = 50\n");
+    const auto count = Count();
+    ASSERT_TRUE(count.has_value());
+    EXPECT_EQ(count->VoksLeft, 970);
+    EXPECT_EQ(count->InEffect.WarnBelow, 50);
+    EXPECT_EQ(TallyLogFile(
+                  Log(), test::Header, [] {}, hushed_),
+              970);
+    // Read again at every count: a changed plan counts at once.
+    WriteBytes(PlanFile(), "allowance = 100\n");
+    EXPECT_EQ(Count()->VoksLeft, 70);
+}
+
+TEST_F(CountLogFileTest, APlanInAnotherFolderIsNotThisLogsPlan) {
+    const test::TempFolder elsewhere;
+    WriteBytes(elsewhere / "vokplan.toml", "allowance = 1000\n");
+    WriteBytes(Log(), HeaderLine + "30 a\r\n");
+    EXPECT_EQ(Count()->VoksLeft, 570);
+}
+
+TEST_F(CountLogFileTest, ABadPlanCountsNothing) {
+    WriteBytes(Log(), HeaderLine + "hush\r\n30 a\r\n");
+    WriteBytes(PlanFile(), "allowance = 1000\n[peak]\nfrom = \"19:00\"\nto = \"09:00\"\n");
+    EXPECT_EQ(ErrorText<PlanError>([this] { Count(); }),
+              "vokplan.toml:4:6: peak.from must be earlier than peak.to (a band over midnight "
+              "cannot be counted)");
+    EXPECT_FALSE(hushed_) << "the log was not read";
+    std::filesystem::remove(PlanFile());
+    std::filesystem::create_symlink(folder_ / "gone.toml", PlanFile());
+    EXPECT_EQ(ErrorText<FileError>([this] { Count(); }), "File not found");
+}
+
+TEST_F(CountLogFileTest, AMissingLogIsMadeBeforeThePlanIsRead) {
+    WriteBytes(PlanFile(), "allowance = 5\n");
+    const auto count = Count();
+    ASSERT_TRUE(count.has_value());
+    EXPECT_EQ(count->VoksLeft, 5);
+    EXPECT_EQ(warnings_, 1);
+}
+
+} // namespace
+} // namespace vok

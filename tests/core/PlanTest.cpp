@@ -228,6 +228,15 @@ TEST(PlanTest, AFileThatCannotBeReadIsAnError) {
         << "a link to a missing plan is a plan that cannot be read, not no plan";
 }
 
+TEST(PlanTest, AFileFarLongerThanAPlanIsNone) {
+    const TempFolder folder;
+    WriteBytes(folder / "vokplan.toml", std::string(65'537, '#'));
+    EXPECT_EQ(ErrorText<PlanError>([&folder] { ReadPlanFile(folder / "vokplan.toml"); }),
+              "vokplan.toml: a plan file is at most 65536 bytes long");
+    WriteBytes(folder / "long.toml", std::string(65'536, '#'));
+    EXPECT_EQ(ReadPlanFile(folder / "long.toml"), Plan{}) << "as long as it may be";
+}
+
 TEST(PlanTest, ABadFileNamesThePlanFile) {
     const TempFolder folder;
     WriteBytes(folder / "vokplan.toml", "\n\nallowance = 0\n");

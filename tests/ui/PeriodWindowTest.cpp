@@ -194,7 +194,7 @@ TEST_F(PeriodWindowTest, AnInvalidPlanIsRefusedWithItsErrorAndNothingIsWritten) 
         {"allowance = 1000\nwarn_below = 2000\n",
          "vokplan.toml:2:14: warn_below must be a whole number from 0 to 1000."},
     };
-    const std::string kept = "allowance = 700\r\n";
+    const std::string kept = "allowance = 700\n";
     for (const bool fileThere : {false, true}) {
         if (fileThere) {
             WriteBytes(PlanName, kept);
