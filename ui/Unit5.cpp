@@ -124,16 +124,16 @@ void TForm5::BuildTabs() {
 void TForm5::BuildPlanSheet(QWidget& page) {
     PlanLabel = MakeLabel(page, QStringLiteral("Plan in effect"), 8, 8);
     PlanWords = new QLabel(&page);
-    Place(*PlanWords, 8, 24, 474, 48);
+    Place(*PlanWords, 8, 24, 474, 64);
     PlanWords->setTextFormat(Qt::PlainText); // an error may quote the file
     PlanWords->setWordWrap(true);
     PlanWords->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PlanWords->setTextInteractionFlags(Qt::TextSelectableByMouse);
     PlanWords->setAccessibleDescription(QStringLiteral("Plan in effect"));
     FileLabel =
-        MakeLabel(page, QStringLiteral("Plan file (%1)").arg(FromUtf8(PlanFileName)), 8, 80);
+        MakeLabel(page, QStringLiteral("Plan file (%1)").arg(FromUtf8(PlanFileName)), 8, 96);
     PlanText = new QPlainTextEdit(&page);
-    Place(*PlanText, 8, 96, 474, 180, 13);
+    Place(*PlanText, 8, 112, 474, 164, 13);
     PlanText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     PlanText->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Tab leaves the editor, so the keyboard reaches Save; a plan needs no tab characters.

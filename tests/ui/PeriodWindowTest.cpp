@@ -182,6 +182,32 @@ TEST_F(PeriodWindowTest, APlanSavedDuringACallCountsFromItsStop) {
     EXPECT_TRUE(platform.Errors.empty());
 }
 
+// A call stopped but not yet through the log is still in hand: a plan saved meanwhile waits
+// for its Stop, and the tally does not run on a log that is not there.
+TEST_F(PeriodWindowTest, APlanSavedWhileAStoppedCallAwaitsTheLogWaitsForItsStop) {
+    const std::string log = ReadBytes("voklog.txt");
+    Form1().Start->click();
+    platform.Advance(65'000);
+    fs::remove("voklog.txt");
+    Form1().StopButton->click(); // answered Yes; the log is gone
+    ASSERT_EQ(ErrorTexts(), QStringList({"File not found."}));
+    ASSERT_TRUE(Form1().StopButton->isEnabled()) << "the call is still on offer";
+    platform.Messages.clear();
+
+    OpenPeriod();
+    SavePlan(Plan1000);
+    EXPECT_EQ(ReadBytes(PlanName), Plan1000);
+    EXPECT_TRUE(platform.Messages.empty()) << "no tally, so no warning of a missing log";
+    EXPECT_FALSE(fs::exists("voklog.txt"));
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), "570");
+
+    WriteBytes("voklog.txt", log);
+    Form1().StopButton->click();
+    EXPECT_EQ(ReadBytes("voklog.txt"), log + "4     Tue   15/12/26   10:40:00   00:01:05\r\n");
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), "966");
+    EXPECT_EQ(platform.Errors.size(), 1u);
+}
+
 struct RefusedCase {
     const char* Text;
     QString Error;
