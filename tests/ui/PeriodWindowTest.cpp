@@ -106,6 +106,22 @@ TEST_F(PeriodWindowTest, OpensWithoutBlockingAndBuildsItsTabsOnlyThen) {
     EXPECT_EQ(EditorText(), "allowance = 700\n");
 }
 
+// Placed in pixels, every control is whole inside its tab or window, whatever font stands in.
+TEST_F(PeriodWindowTest, EveryControlLiesWhollyInsideItsTabOrWindow) {
+    OpenPeriod();
+    const QList<QWidget*> placed = {Form5().PageControl1, Form5().CloseButton, Form5().PlanLabel,
+                                    Form5().PlanWords,    Form5().FileLabel,   Form5().PlanText,
+                                    Form5().Save};
+    for (QWidget* control : placed) {
+        SCOPED_TRACE(control->accessibleName().toStdString() + " " +
+                     control->metaObject()->className());
+        EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()))
+            << control->geometry().x() << "," << control->geometry().y() << " " << control->width()
+            << "x" << control->height() << " in " << control->parentWidget()->width() << "x"
+            << control->parentWidget()->height();
+    }
+}
+
 TEST_F(PeriodWindowTest, OpensWhileACallIsTimedAndTheCallRunsOn) {
     Form1().Start->click();
     platform.Advance(61'000);
