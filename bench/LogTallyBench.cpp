@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int EntryLines = 1'000'000;
+constexpr int ShortLogLines = 599; // with the header, a busy period's 600 lines
 constexpr std::size_t ChunkSize = 64 * 1024;
 
 std::string TwoDigits(int n) {
@@ -28,7 +29,7 @@ std::string TwoDigits(int n) {
 // A log of realistic timed entries in a temporary folder, made once and removed at exit.
 class GeneratedLog {
 public:
-    GeneratedLog() {
+    explicit GeneratedLog(int entryLines = EntryLines) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "vok_bench.XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
@@ -40,7 +41,7 @@ public:
 
         static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
         std::string block;
-        for (int i = 0; i < EntryLines; ++i) {
+        for (int i = 0; i < entryLines; ++i) {
             const int units = 1 + i * 7 % 120;
             const std::string date =
                 TwoDigits(1 + i % 28) + "/" + TwoDigits(1 + i / 28 % 12) + "/" + TwoDigits(26);
@@ -51,7 +52,7 @@ public:
             block += vok::TimedEntry(std::to_string(units), days[i % 7], date, start, elapsed);
             block += vok::LineEnd;
             // Written a block at a time so that making the log does not hold it all.
-            if (block.size() >= 1024 * 1024 || i + 1 == EntryLines) {
+            if (block.size() >= 1024 * 1024 || i + 1 == entryLines) {
                 vok::AppendToFile(path_, block);
                 block.clear();
             }
@@ -95,9 +96,7 @@ void ReportBytesAndMemory(benchmark::State& state, long peakBefore) {
     state.counters["peak_rss_MiB"] = static_cast<double>(peakAfter) / 1024;
 }
 
-void BM_TallyLogFile(benchmark::State& state) {
-    const GeneratedLog& log = TheLog();
-    const long peakBefore = PeakResidentKiB();
+void TallyLoop(benchmark::State& state, const GeneratedLog& log) {
     for (auto _ : state) {
         bool hushed = false;
         const auto left = vok::TallyLogFile(
@@ -105,37 +104,62 @@ void BM_TallyLogFile(benchmark::State& state) {
         benchmark::DoNotOptimize(left);
         benchmark::DoNotOptimize(hushed);
     }
+}
+
+// The plan file the tallies "with a plan" read first: the commented template and a period.
+class PlanBeside {
+public:
+    explicit PlanBeside(const GeneratedLog& log) : path_(vok::PlanPathBeside(log.Path())) {
+        vok::WriteNewFile(path_, vok::PlanTemplateText() + "[period]\nstarts = 2026-12-17\n");
+    }
+    ~PlanBeside() { std::filesystem::remove(path_); }
+    PlanBeside(const PlanBeside&) = delete;
+    PlanBeside& operator=(const PlanBeside&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+void BM_TallyLogFile(benchmark::State& state) {
+    const long peakBefore = PeakResidentKiB();
+    TallyLoop(state, TheLog());
     ReportBytesAndMemory(state, peakBefore);
 }
 BENCHMARK(BM_TallyLogFile)->Unit(benchmark::kMillisecond);
 
 // The same tally with a plan file beside the log, which every tally reads first.
 void BM_TallyLogFileWithPlan(benchmark::State& state) {
-    const GeneratedLog& log = TheLog();
-    const std::string plan = vok::PlanPathBeside(log.Path());
-    vok::WriteNewFile(plan, vok::PlanTemplateText() + "[period]\nstarts = 2026-12-17\n");
+    const PlanBeside plan(TheLog());
     const long peakBefore = PeakResidentKiB();
-    for (auto _ : state) {
-        bool hushed = false;
-        const auto left = vok::TallyLogFile(
-            log.Path(), vok::DefaultLogHeader, [] {}, hushed);
-        benchmark::DoNotOptimize(left);
-        benchmark::DoNotOptimize(hushed);
-    }
+    TallyLoop(state, TheLog());
     ReportBytesAndMemory(state, peakBefore);
-    std::filesystem::remove(plan);
 }
 BENCHMARK(BM_TallyLogFileWithPlan)->Unit(benchmark::kMillisecond);
 
+// A 600-line log, as the status reads at the end of a busy period, without and with a plan.
+const GeneratedLog& TheShortLog() {
+    static const GeneratedLog log(ShortLogLines);
+    return log;
+}
+
+void BM_TallyShortLog(benchmark::State& state) {
+    TallyLoop(state, TheShortLog());
+}
+BENCHMARK(BM_TallyShortLog)->Unit(benchmark::kMicrosecond);
+
+void BM_TallyShortLogWithPlan(benchmark::State& state) {
+    const PlanBeside plan(TheShortLog());
+    TallyLoop(state, TheShortLog());
+}
+BENCHMARK(BM_TallyShortLogWithPlan)->Unit(benchmark::kMicrosecond);
+
 // Reading the plan file alone: what a tally pays for it.
 void BM_ReadPlanFile(benchmark::State& state) {
-    const GeneratedLog& log = TheLog();
-    const std::string plan = vok::PlanPathBeside(log.Path());
-    vok::WriteNewFile(plan, vok::PlanTemplateText() + "[period]\nstarts = 2026-12-17\n");
+    const PlanBeside plan(TheShortLog());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(vok::ReadPlanFile(plan));
+        benchmark::DoNotOptimize(vok::ReadPlanFile(plan.Path()));
     }
-    std::filesystem::remove(plan);
 }
 BENCHMARK(BM_ReadPlanFile)->Unit(benchmark::kMicrosecond);
 

@@ -3,9 +3,9 @@
 # What a panel pays to poll the status: the installed `voktimer --status` beside `wc -l` on the
 # same 600-line log, as whole processes, in one hyperfine run (median of RUNS runs each, after
 # a warm-up). The JSON form and the program's own `VokTimer --status`, which loads the
-# windowing toolkit's libraries without using them, are shown beside them; so is the status of
-# the same log with a plan file beside it (vokplan.toml, the commented template with a period),
-# run through env to name its folder, with the plain status through env for comparison.
+# windowing toolkit's libraries without using them, are shown beside them; so are the status and
+# `voktimer --plan` with a plan file beside the log (the commented template with a period),
+# which each run of those two finds put in place before it and the others find removed.
 # Installs the given build folder (default: build/default) into a temporary prefix.
 # Usage: bench/status_bench.sh [build-dir]    (RUNS=30 may be set)
 set -euo pipefail
@@ -34,36 +34,38 @@ cd "$VOKTIMER_DIR"
   done
 } >voklog.txt
 [[ "$(wc -l <voklog.txt)" == 600 ]] || { echo "the log is not 600 lines" >&2; exit 1; }
-planned="$scratch/planned"
-mkdir "$planned"
-cp voklog.txt "$planned/"
-{ cat "$source_dir/data/vokplan.example.toml"; printf '[period]\nstarts = 2026-12-17\n'; } \
-  >"$planned/vokplan.toml"
+plan="$scratch/vokplan.toml"
+{ cat "$source_dir/data/vokplan.example.toml"; printf '[period]\nstarts = 2026-12-17\n'; } >"$plan"
+without_plan="rm -f $VOKTIMER_DIR/vokplan.toml"
+with_plan="cp $plan $VOKTIMER_DIR/vokplan.toml"
 
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at start, $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "status: $("$prefix/bin/voktimer" --status)"
-echo "status with the plan: $(VOKTIMER_DIR="$planned" "$prefix/bin/voktimer" --status)"
-env_bin="$(command -v env)"
+$with_plan
+echo "with the plan: $("$prefix/bin/voktimer" --status); $("$prefix/bin/voktimer" --plan)"
 hyperfine -N --style none --warmup 5 --runs "$runs" --export-csv "$scratch/times.csv" \
-  "$prefix/bin/voktimer --status" "wc -l voklog.txt" "$prefix/bin/voktimer --status --json" \
+  -n "bin/voktimer --status" -p "$without_plan" "$prefix/bin/voktimer --status" \
+  -n "wc -l voklog.txt" -p "$without_plan" "wc -l voklog.txt" \
+  -n "bin/voktimer --status --json" -p "$without_plan" "$prefix/bin/voktimer --status --json" \
+  -n "libexec/voktimer/VokTimer --status" -p "$without_plan" \
   "$prefix/libexec/voktimer/VokTimer --status" \
-  "$env_bin VOKTIMER_DIR=$VOKTIMER_DIR $prefix/bin/voktimer --status" \
-  "$env_bin VOKTIMER_DIR=$planned $prefix/bin/voktimer --status" >/dev/null
+  -n "bin/voktimer --status with a plan" -p "$with_plan" "$prefix/bin/voktimer --status" \
+  -n "bin/voktimer --plan with a plan" -p "$with_plan" "$prefix/bin/voktimer --plan" >/dev/null
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end; medians of $runs runs each"
 echo
 
 # times.csv: command,mean,stddev,median,user,system,min,max (seconds), one row a command.
-awk -F, -v prefix="$prefix/" -v scratch="$scratch/" -v env_bin="$env_bin" '
+awk -F, -v prefix="$prefix/" '
   NR == 1 { next }
   { name[NR] = $1; median[NR] = $4 * 1000; if ($1 ~ /^wc /) wc = $4 * 1000 }
   END {
-    printf "| %-52s | %11s | %9s | %-8s | %-6s |\n", "command", "median (ms)", "x wc -l", "goal", "result"
-    printf "| %-52s | %11s | %9s | %-8s | %-6s |\n", "---", "---", "---", "---", "---"
+    printf "| %-34s | %11s | %9s | %-8s | %-6s |\n", "command", "median (ms)", "x wc -l", "goal", "result"
+    printf "| %-34s | %11s | %9s | %-8s | %-6s |\n", "---", "---", "---", "---", "---"
     for (i = 2; i <= NR; i++) {
-      n = name[i]; sub(prefix, "", n); sub(env_bin, "env", n); sub(scratch, "", n)
-      goal = (n == "bin/voktimer --status") ? "<= 4x" : (n ~ /planned/) ? "<= 2x" : ""
+      n = name[i]; sub(prefix, "", n)
+      goal = (n == "bin/voktimer --status") ? "<= 4x" : (n ~ /status with a plan/) ? "<= 2x" : ""
       limit = (goal == "<= 2x") ? 2 : 4
       result = goal == "" ? "" : (median[i] <= limit * wc ? "pass" : "MISS")
-      printf "| %-52s | %11.2f | %9.2f | %-8s | %-6s |\n", n, median[i], median[i] / wc, goal, result
+      printf "| %-34s | %11.2f | %9.2f | %-8s | %-6s |\n", n, median[i], median[i] / wc, goal, result
     }
   }' "$scratch/times.csv"

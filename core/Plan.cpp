@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Plan.h"
 
-#include "core/CheckedArithmetic.h"
 #include "core/LogFile.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
-#include <toml++/toml.h>
+#include <utility>
 #include <vector>
+
+// toml++ 3.3 states some of its parser's expectations of the text as assertions, which a
+// malformed plan breaks ("2026-02-03th6:00"): an assert() ends the program in a build with
+// them, and a build without them hands them to the optimiser as facts. The parser checks the
+// same text just after and reports a parse error, so the expectations are dropped here.
+#define TOML_ASSERT(expr) static_assert(true)
+#include <toml++/impl/preprocessor.h>
+#undef TOML_ASSUME
+#define TOML_ASSUME(...) static_assert(true)
+#include <toml++/toml.h>
 
 namespace vok {
 
@@ -303,7 +312,146 @@ Plan PlanOfTable(TableReader& root) {
     return plan;
 }
 
+bool StartsAKey(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '"' || c == '\'';
+}
+
+// Finds, before the TOML reader sees the text, what toml++ 3.3 does not handle soundly: it
+// behaves undefinedly on a character other than ASCII where it looks for blanks (between keys
+// and values, and after a line-ending backslash in a string), and on a table header's "[" not
+// followed by a key ("[" alone on a line, "[&", "[[[" ). No plan that reads holds either, so
+// both are refused here: characters other than ASCII are taken in comments alone.
+class TextScreen {
+public:
+    TextScreen(std::string_view text, std::string_view name) : text_(text), name_(name) {}
+
+    void Check() {
+        constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+        if (text_.starts_with(ByteOrderMark)) {
+            at_ = lineStart_ = ByteOrderMark.size();
+        }
+        while (at_ < text_.size()) {
+            CheckHeader();
+            while (at_ < text_.size() && text_[at_] != '\n') {
+                Step();
+            }
+            NextLine();
+        }
+    }
+
+private:
+    [[noreturn]] void RefuseAt(std::size_t at, std::string_view what) const {
+        toml::source_region where;
+        where.begin = {line_, static_cast<toml::source_index>(at - lineStart_ + 1)};
+        Refuse(name_, where, what);
+    }
+
+    char At(std::size_t at) const { return at < text_.size() ? text_[at] : '\0'; }
+
+    void NextLine() {
+        ++at_;
+        ++line_;
+        lineStart_ = at_;
+    }
+
+    void SkipBlanks(std::size_t& at) const {
+        while (At(at) == ' ' || At(at) == '\t') {
+            ++at;
+        }
+    }
+
+    // A line that starts a table: "[" or "[[", blanks, then a key, "]" or the text's end.
+    void CheckHeader() const {
+        std::size_t at = at_;
+        SkipBlanks(at);
+        if (At(at) != '[') {
+            return;
+        }
+        const std::size_t afterBracket = ++at;
+        SkipBlanks(at);
+        const bool arrayOfTables = at == afterBracket && At(at) == '[';
+        if (arrayOfTables) {
+            ++at;
+            SkipBlanks(at);
+        }
+        const char next = At(at);
+        const bool sound = at >= text_.size() || StartsAKey(next) || next == ']' ||
+                           (next == '[' && !arrayOfTables);
+        if (!sound) {
+            RefuseAt(at, "a table header must name its table, such as [peak]");
+        }
+    }
+
+    void RefuseOtherThanAscii(std::size_t at) const {
+        if (static_cast<unsigned char>(At(at)) >= 0x80) {
+            RefuseAt(at, "only comments may hold characters other than ASCII");
+        }
+    }
+
+    // One step outside strings and comments: a comment runs to the line's end, a string to
+    // its closing quotes.
+    void Step() {
+        const char c = text_[at_];
+        if (c == '#') {
+            while (At(at_ + 1) != '\n' && at_ + 1 < text_.size()) {
+                ++at_;
+            }
+            ++at_;
+            return;
+        }
+        if (c == '"' || c == '\'') {
+            String(c);
+            return;
+        }
+        RefuseOtherThanAscii(at_);
+        ++at_;
+    }
+
+    // A basic or literal string, on one line or, opened by three quotes, on several: it ends at
+    // the first run of three quotes or more, as the reader ends it.
+    void String(char quote) {
+        const bool multiLine = At(at_ + 1) == quote && At(at_ + 2) == quote;
+        at_ += multiLine ? 3 : 1;
+        while (at_ < text_.size()) {
+            const char c = text_[at_];
+            if (c == '\\' && quote == '"') {
+                RefuseOtherThanAscii(at_ + 1);
+                if (At(at_ + 1) == '\n') {
+                    ++at_;
+                    NextLine();
+                    continue;
+                }
+                at_ += 2;
+                continue;
+            }
+            if (c == '\n') {
+                if (!multiLine) {
+                    return; // the reader refuses it
+                }
+                NextLine();
+                continue;
+            }
+            if (c == quote && (!multiLine || (At(at_ + 1) == quote && At(at_ + 2) == quote))) {
+                while (At(at_) == quote) {
+                    ++at_;
+                }
+                return;
+            }
+            RefuseOtherThanAscii(at_);
+            ++at_;
+        }
+    }
+
+    std::string_view text_;
+    std::string_view name_;
+    std::size_t at_ = 0;
+    std::size_t lineStart_ = 0;
+    std::uint32_t line_ = 1;
+};
+
 toml::table ParseToml(std::string_view text, std::string_view name) {
+    TextScreen(text, name).Check();
     try {
         return toml::parse(text, name);
     } catch (const toml::parse_error& error) {

@@ -177,6 +177,40 @@ TEST(PlanTest, EachKindOfBadPlanNamesItsLineAndColumn) {
         {"[period]\nstarts = 2026-12-17\nlength = \"2 month\"\n",
          "vokplan.toml:3:10: period.length must be \"1 month\", \"N months\", \"N weeks\" or \"N "
          "days\", N from 1 to 1000"},
+        // A table header without its key, which the TOML reader cannot be given.
+        {"[\nunits = 2\n", "vokplan.toml:1:2: a table header must name its table, such as [peak]"},
+        {"[peak]\nunits = 2\n  [ \r\n",
+         "vokplan.toml:3:5: a table header must name its table, such as [peak]"},
+        {"[&]\n", "vokplan.toml:1:2: a table header must name its table, such as [peak]"},
+        {"[[[1]]]\n", "vokplan.toml:1:3: a table header must name its table, such as [peak]"},
+        {"[[ =\n", "vokplan.toml:1:4: a table header must name its table, such as [peak]"},
+        {"\xEF\xBB\xBF[.peak]\n",
+         "vokplan.toml:1:2: a table header must name its table, such as [peak]"},
+        // Characters other than ASCII outside comments, where the reader cannot take them.
+        {"warn_below = \xcb\x82\n",
+         "vokplan.toml:1:14: only comments may hold characters other than ASCII"},
+        {"\xc2\xa0"
+         "allowance = 5\n",
+         "vokplan.toml:1:1: only comments may hold characters other than ASCII"},
+        {"[peak]\nfrom = \"08:00\xc3\xa9\"\n",
+         "vokplan.toml:2:14: only comments may hold characters other than ASCII"},
+        {"length = \"\"\"\n1 \\\n   \xc3\xa9 month\"\"\"\n",
+         "vokplan.toml:3:4: only comments may hold characters other than ASCII"},
+        // Quotes and comment marks inside strings, and lines inside a string, are the string's.
+        {"x = \"a # \\\" b\" \xc3\xa9\n",
+         "vokplan.toml:1:16: only comments may hold characters other than ASCII"},
+        {"x = \"\"\"a\"\"\"\"\xc3\xa9\n",
+         "vokplan.toml:1:13: only comments may hold characters other than ASCII"},
+        {"x = '''\n[&\n'''\n", "vokplan.toml:1:1: unknown key \"x\""},
+        // ... and the headers it refuses itself.
+        {"[", "vokplan.toml:1:2: Error while parsing table header: encountered end-of-file"},
+        {"[ [peak]]\n",
+         "vokplan.toml:1:3: Error while parsing table header: [[array-of-table]] brackets must be "
+         "contiguous (i.e. [ [ this ] ] is prohibited)"},
+        {"[]\n", "vokplan.toml:1:2: Error while parsing table header: tables with blank bare keys "
+                 "are explicitly prohibited"},
+        {"[period]\nstarts = 2026-02-03th6:00\n",
+         "vokplan.toml:2:21: Error while parsing time: expected 2-digit hour, saw 'h'"},
         // Not TOML at all.
         {"allowance = \n",
          "vokplan.toml:1:13: Error while parsing key-value pair: expected value, saw '\\n'"},
@@ -188,12 +222,22 @@ TEST(PlanTest, EachKindOfBadPlanNamesItsLineAndColumn) {
          "'peak'"},
         {"allowance = 5\xff"
          "0\n",
-         "vokplan.toml:1:13: Encountered invalid utf-8 sequence"},
+         "vokplan.toml:1:14: only comments may hold characters other than ASCII"},
+        {"# \xff\n", "vokplan.toml:1:2: Encountered invalid utf-8 sequence"},
     };
     for (const BadPlan& c : cases) {
         SCOPED_TRACE(c.Text);
         EXPECT_EQ(ErrorText<PlanError>([&c] { ParsePlan(c.Text); }), c.Error);
     }
+}
+
+TEST(PlanTest, CommentsMayHoldAnyText) {
+    EXPECT_EQ(
+        ParsePlan("# Mein Tarif: gr\xc3\xbc\xc3\x9f\xc3\xa9\nallowance = 1000 # \xe2\x82\xac\n"
+                  "# [& \"\n"),
+        ParsePlan("allowance = 1000\n"));
+    EXPECT_EQ(ParsePlan("\xef\xbb\xbf[blocks]\nseconds = 30\n").BlockSeconds, 30)
+        << "after a byte order mark";
 }
 
 TEST(PlanTest, TheErrorNamesTheFileItWasGiven) {

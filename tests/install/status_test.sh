@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The status, help and version as whole processes: the installed launcher in its data folder
 # and the program in its working folder, with no display. For each folder (idle, a live call
-# whose lock this test holds, a call ended by SIGKILL, a bad line, no log, a bad record): the
+# whose lock this test holds, a call ended by SIGKILL, a bad line, no log, a bad record, a
+# plan file beside the log and a bad one, and the plan in words): the
 # exact output, error text and exit status, and the folder left byte for byte as it was. The
 # launcher's options never make the data folder, seed ReadMe.txt or start the program; the
 # manual page carries the version and every option.
@@ -84,12 +85,19 @@ killed_call() {
 }
 
 line562="562 Voks left (9:22)"
-json562='{"voksLeft": 562, "hoursMinutes": "9:22", "call": null}'
+json562='{"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": null}'
 live_line="560 Voks left (9:20), call 00:00:04 Daytime, next Vok in 0:56"
-live_json='{"voksLeft": 562, "hoursMinutes": "9:22", "call": {"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", "voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 56}}'
+live_json='{"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": {"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", "voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 56}}'
 
-# name | log (562, bad: 562 and a bad line, -: none) | record (-: none; live; killed; or its
-# text) | arguments | stdout | stderr | exit status
+# The plans: allowance 1000 in 30-second blocks (962 units buy 481 off-peak minutes), and one
+# with a misspelt key.
+plan1000=$'allowance = 1000\nwarn_below = 50\n[blocks]\nseconds = 30\n'
+badplan=$'# mine\nalowance = 1000\n'
+words1000="1000 Voks a period. Monday to Friday 08:00–18:00: 2 Voks per 30 seconds; otherwise 1 per 30 seconds. Every started block of 30 seconds is charged. Warning below 50 left."
+words600="600 Voks a period. Monday to Friday 08:00–18:00: 2 Voks a minute; otherwise 1 a minute. Every started minute is charged. Warning below 10 left."
+
+# name | log (562, bad: 562 and a bad line, -: none; with +plan or +badplan, a plan beside it) |
+# record (-: none; live; killed; or its text) | arguments | stdout | stderr | exit status
 cases=(
   "idle|562|-|--status|$line562||0"
   "idle, JSON|562|-|--status --json|$json562||0"
@@ -99,6 +107,12 @@ cases=(
   "bad line|bad|live|--status||'bad' is not a valid integer value.|1"
   "missing log|-|-|--status --json||File not found.|1"
   "bad record|562|VokTimer call 1|--status||'voklog.call' is not a valid call record.|1"
+  "own plan|562+plan|-|--status|962 Voks left (8:01)||0"
+  "own plan, JSON|562+plan|-|--status --json|{\"voksLeft\": 962, \"hoursMinutes\": \"8:01\", \"allowance\": 1000, \"call\": null}||0"
+  "bad plan|562+badplan|-|--status||vokplan.toml:2:1: unknown key \"alowance\"|1"
+  "plan in words|562+plan|-|--plan|$words1000||0"
+  "built-in plan in words|-|-|--plan|$words600||0"
+  "bad plan in words|562+badplan|-|--plan --status||vokplan.toml:2:1: unknown key \"alowance\"|1"
 )
 for who in launcher program; do
   for entry in "${cases[@]}"; do
@@ -107,8 +121,12 @@ for who in launcher program; do
     rm -rf "$folder"
     mkdir "$folder"
     case "$log" in
-    562) printf '%s' "$log562" >"$folder/voklog.txt" ;;
+    562*) printf '%s' "$log562" >"$folder/voklog.txt" ;;
     bad) printf '%sbad line\r\n' "$log562" >"$folder/voklog.txt" ;;
+    esac
+    case "$log" in
+    *+plan) printf '%s' "$plan1000" >"$folder/vokplan.toml" ;;
+    *+badplan) printf '%s' "$badplan" >"$folder/vokplan.toml" ;;
     esac
     case "$record" in
     -) ;;
@@ -142,7 +160,7 @@ let_go
 mkdir "$work/empty"
 run program "$work/empty" --help
 help="$(cat "$work/stdout")"
-for option in start min x --status --json --help --version; do
+for option in start min x --status --json --plan --help --version; do
   grep -Eq "^ +$option " <<<"$help" || fail "--help does not describe $option"
 done
 for who in launcher program; do
@@ -154,7 +172,7 @@ done
 [[ -z "$(ls -A "$work/empty")" ]] || fail "help or version wrote $(ls -A "$work/empty")"
 
 # The launcher makes no data folder for its options, where it would for the program.
-for arguments in "--help" "--version" "--status" "--status --json"; do
+for arguments in "--help" "--version" "--status" "--status --json" "--plan"; do
   read -ra words <<<"$arguments"
   rm -rf "$work/home"
   mkdir "$work/home"
@@ -183,7 +201,7 @@ done
 # The manual page: this version, and every option.
 page="$(zcat "$prefix/share/man/man1/voktimer.1.gz")"
 grep -q "^\.TH VOKTIMER 1 .*\"VokTimer $version\"" <<<"$page" || fail "the manual page's version"
-for option in start min x '\-\-status' '\-\-json' '\-\-help' '\-\-version'; do
+for option in start min x '\-\-status' '\-\-json' '\-\-plan' '\-\-help' '\-\-version'; do
   grep -Fqx ".B $option" <<<"$page" || fail "the manual page does not describe $option"
 done
 echo "status test passed"
