@@ -15,8 +15,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -221,10 +224,33 @@ void TForm5::SaveClick() {
     }
     const std::string text = ToUtf8(MemoText(*PlanText, lineBreak_));
     // Checked whole before anything is written: a plan refused leaves the file as it was.
-    ParsePlan(text);
+    try {
+        ParsePlan(text);
+    } catch (const PlanError& error) {
+        PutCursorWhereTheErrorIs(error.Message());
+        throw;
+    }
     WritePlanFile(PlanPath(), text);
     ShowPlanInEffect();
     form1_.PlanSaved();
+}
+
+void TForm5::PutCursorWhereTheErrorIs(const std::string& message) {
+    // "vokplan.toml:3:13: ...": the line and the column, counted from 1.
+    static const QRegularExpression Place(QStringLiteral("^[^:]*:([0-9]+):([0-9]+): "));
+    const QRegularExpressionMatch found = Place.match(FromUtf8(message));
+    if (!found.hasMatch()) {
+        return;
+    }
+    const QTextBlock line = PlanText->document()->findBlockByNumber(found.captured(1).toInt() - 1);
+    if (!line.isValid()) {
+        return;
+    }
+    const int column = std::clamp(found.captured(2).toInt() - 1, 0, line.length() - 1);
+    QTextCursor cursor(line);
+    cursor.setPosition(line.position() + column);
+    PlanText->setTextCursor(cursor);
+    PlanText->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm5::CloseButtonClick() {

@@ -62,6 +62,8 @@ private:
     void FillPlanSheet();
     void ShowPlanInEffect();
     void LoadPlanText();
+    // A refused plan's error names a line and column: the editor's cursor goes there.
+    void PutCursorWhereTheErrorIs(const std::string& message);
     std::string PlanPath() const;
 
     TForm1& form1_;

@@ -227,14 +227,22 @@ TEST_F(PeriodWindowTest, APlanSavedWhileAStoppedCallAwaitsTheLogWaitsForItsStop)
 struct RefusedCase {
     const char* Text;
     QString Error;
+    int Line; // where the editor's cursor is put, counted from 0
+    int Column;
 };
 
 TEST_F(PeriodWindowTest, AnInvalidPlanIsRefusedWithItsErrorAndNothingIsWritten) {
     const RefusedCase cases[] = {
-        {"allowance = 0\n", AllowanceZero},
-        {"# my plan\nalowance = 1000\n", "vokplan.toml:2:1: unknown key \"alowance\""},
+        {"allowance = 0\n", AllowanceZero, 0, 12},
+        {"# my plan\nalowance = 1000\n", "vokplan.toml:2:1: unknown key \"alowance\"", 1, 0},
         {"allowance = 1000\nwarn_below = 2000\n",
-         "vokplan.toml:2:14: warn_below must be a whole number from 0 to 1000."},
+         "vokplan.toml:2:14: warn_below must be a whole number from 0 to 1000.", 1, 13},
+        {"allowance = \n",
+         "vokplan.toml:1:13: Error while parsing key-value pair: expected value, saw '\\n'", 0, 12},
+        {"[peak]\nfrom = \"19:00\"\nto = \"18:00\"\n",
+         "vokplan.toml:3:6: peak.from must be earlier than peak.to (a band over midnight cannot "
+         "be counted)",
+         2, 5},
     };
     const std::string kept = "allowance = 700\n";
     for (const bool fileThere : {false, true}) {
@@ -258,6 +266,10 @@ TEST_F(PeriodWindowTest, AnInvalidPlanIsRefusedWithItsErrorAndNothingIsWritten) 
             }
             EXPECT_EQ(Words(), wordsBefore) << "the plan in effect is still the old one";
             EXPECT_EQ(EditorText(), Utf8(c.Text)) << "the edit is kept, to be mended";
+            const QTextCursor cursor = Form5().PlanText->textCursor();
+            EXPECT_EQ(cursor.blockNumber(), c.Line);
+            EXPECT_EQ(cursor.positionInBlock(), c.Column);
+            EXPECT_EQ(QApplication::focusWidget(), Form5().PlanText);
             EXPECT_TRUE(Form5().isVisible());
             EXPECT_EQ(Form1().VoksLeftDisp->text(), fileThere ? "670" : "570");
             Form5().CloseButton->click();
