@@ -48,7 +48,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // A tab: its caption, how its controls are made, and how it is filled at each opening.
+    // A tab: its caption, how its controls are made, and how it is filled at each opening. A
+    // new tab is one more row of Sheets, with its page member and those two functions.
     struct Sheet {
         const char* Caption;
         QWidget* TForm5::*Page;
