@@ -18,6 +18,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/Unit5.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -55,10 +56,11 @@ TForm1::TForm1(Platform& platform) : platform_(platform), kept_(platform) {
 
 TForm1::~TForm1() = default;
 
-void TForm1::AttachWindows(TForm2& form2, TForm3& form3, TForm4& form4) {
+void TForm1::AttachWindows(TForm2& form2, TForm3& form3, TForm4& form4, TForm5& form5) {
     form2_ = &form2;
     form3_ = &form3;
     form4_ = &form4;
+    form5_ = &form5;
 }
 
 void TForm1::BuildControls() {
@@ -67,6 +69,7 @@ void TForm1::BuildControls() {
     move(199, 100);
     Exit1 = menuBar()->addAction(QStringLiteral("Exit"));
     Help = menuBar()->addAction(QStringLiteral("Help"));
+    Period = menuBar()->addAction(QStringLiteral("Period"));
 
     auto* client = new QWidget(this);
     setCentralWidget(client);
@@ -141,6 +144,7 @@ void TForm1::ConnectHandlers() {
     ConnectHandler(platform_, ExitButton, &QPushButton::clicked, this, &TForm1::ExitButtonClick);
     ConnectHandler(platform_, Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
     ConnectHandler(platform_, Help, &QAction::triggered, this, &TForm1::HelpClick);
+    ConnectHandler(platform_, Period, &QAction::triggered, this, &TForm1::PeriodClick);
     ConnectHandler(platform_, Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     ConnectHandler(platform_, Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
 }
@@ -215,6 +219,15 @@ void TForm1::RefreshAfterDialog() {
     TallyLog();
     VoksLeftAfter->setText(VoksLeftDisp->text());
     Label11->setText(Label10->text());
+}
+
+void TForm1::PlanSaved() {
+    // A call timed, or stopped and not yet through the log, keeps the figures it started
+    // with; its Stop tallies by the new plan.
+    if (Timer1->isActive() || stopped_) {
+        return;
+    }
+    RefreshAfterDialog();
 }
 
 void TForm1::TallyLog() {
@@ -415,10 +428,18 @@ void TForm1::ResetLogClick() {
     ResetDisplay();
 }
 
+void TForm1::ShowWithoutBlocking(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 void TForm1::HelpClick() {
-    form4_->show();
-    form4_->raise();
-    form4_->activateWindow();
+    ShowWithoutBlocking(*form4_);
+}
+
+void TForm1::PeriodClick() {
+    ShowWithoutBlocking(*form5_);
 }
 
 void TForm1::ShowCannotExit() {

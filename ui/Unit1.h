@@ -27,6 +27,7 @@ namespace vok::ui {
 class TForm2;
 class TForm3;
 class TForm4;
+class TForm5;
 
 // The state every window shares, kept with the main window.
 struct SharedState {
@@ -56,7 +57,7 @@ public:
     ~TForm1() override;
 
     // The other windows, created after this one.
-    void AttachWindows(TForm2& form2, TForm3& form3, TForm4& form4);
+    void AttachWindows(TForm2& form2, TForm3& form3, TForm4& form4, TForm5& form5);
 
     Platform& ThePlatform() const { return platform_; }
     SharedState Shared;
@@ -73,6 +74,7 @@ public:
     void ExitButtonClick();
     void Exit1Click();
     void HelpClick();
+    void PeriodClick();
     void Timer1Timer();
     void Timer2Timer();
     // The system asks the program to end: a call being timed is kept on disk first.
@@ -86,6 +88,8 @@ public:
     void ResetDisplay();
     void UpdateButtons();
     void RefreshAfterDialog();
+    // A new plan was saved: it counts from the next tally, at once unless a call is in hand.
+    void PlanSaved();
     void TallyLog();
     void UpdateTick();
     // Offers the entry for the log and appends it on Yes, running beforeAppend first; true
@@ -129,6 +133,7 @@ public:
     QPushButton* ExitButton;
     QAction* Exit1;
     QAction* Help;
+    QAction* Period;
     // Timers.
     QTimer* Timer1; // the call timer: running exactly while a call is timed
     QTimer* Timer2; // reads the start options once, just after start-up
@@ -164,11 +169,13 @@ private:
     QString NowAs(const char* pattern) const;
     QString Argument(std::size_t number) const;
     void ShowCannotExit();
+    static void ShowWithoutBlocking(QWidget& window);
 
     Platform& platform_;
     TForm2* form2_ = nullptr;
     TForm3* form3_ = nullptr;
     TForm4* form4_ = nullptr;
+    TForm5* form5_ = nullptr;
     bool initialised_ = false;
     bool tickInProgress_ = false;
     std::optional<StoppedCall> stopped_;
