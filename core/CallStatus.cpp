@@ -9,6 +9,10 @@
 
 namespace vok {
 
+std::int32_t VoksLeftNowOf(const CallStatus& status) {
+    return status.Call ? status.Call->LeftNow.Voks : status.VoksLeft;
+}
+
 CallStatus StatusOf(std::int32_t voksLeft, const std::optional<CallRecord>& record,
                     bool recordIsLive, std::int64_t nowMs) {
     CallStatus status{voksLeft, std::nullopt};

@@ -24,6 +24,9 @@ struct CallStatus {
     std::optional<LiveCall> Call;
 };
 
+// The units left now: those the log leaves, less the running call's.
+std::int32_t VoksLeftNowOf(const CallStatus& status);
+
 // The status from what was read: a record counts only while its lock is held; one without is
 // a call that ended with its program. nowMs is a reading of the monotonic clock.
 CallStatus StatusOf(std::int32_t voksLeft, const std::optional<CallRecord>& record,

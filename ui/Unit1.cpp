@@ -206,6 +206,7 @@ void TForm1::UpdateButtons() {
     }
     StopButton->setEnabled(!idle);
     Start->setEnabled(idle);
+    TellShownChanged();
 }
 
 void TForm1::RefreshAfterDialog() {
@@ -227,6 +228,7 @@ void TForm1::TallyLog() {
     Shared.VoksLeft = *left;
     VoksLeftDisp->setText(Decimal(*left));
     Label10->setText(FromBytes(HoursMinutesText(*left)));
+    TellShownChanged();
 }
 
 QString TForm1::ConfirmEntryText(const QString& entry) const {
@@ -271,7 +273,7 @@ void TForm1::StartClick() {
     KeepStartedCall();
     UpdateTick();
     if (Argument(3) == QStringLiteral("x")) {
-        platform_.MinimiseApplication();
+        MinimiseOrHide();
     }
 }
 
@@ -305,13 +307,50 @@ void TForm1::UpdateTickAt(const ClockReading& now) {
     const QString title = QStringLiteral(" ") + Label11->text() + WindowTitleSuffix;
     setWindowTitle(title);
     platform_.SetApplicationTitle(title);
-    if (left.Voks < LowVoksThreshold) {
+    if (IsLow(left.Voks)) {
         Hush->setVisible(!Shared.Hushed);
         if (!Shared.Hushed) {
             platform_.Beep();
         }
         setWindowTitle(title + QStringLiteral("!!!"));
     }
+    TellShownChanged();
+}
+
+bool TForm1::IsLow(std::int32_t voksLeft) const {
+    return voksLeft < LowVoksThreshold;
+}
+
+std::optional<CallStatus> TForm1::CurrentStatus() const {
+    // Until a tally has succeeded the window has no figures to show.
+    if (VoksLeftDisp->text().isEmpty()) {
+        return std::nullopt;
+    }
+    std::optional<CallRecord> call;
+    // Start clears the start time until the call's figures are set, and Stop keeps them until
+    // its entry is answered.
+    if ((Timer1->isActive() || stopped_) && !StartDisp->text().isEmpty()) {
+        call = CallRecord{};
+        call->Start = Shared.StartDateTime;
+        call->Rate = Shared.EveningRate;
+        call->MonotonicStartMs = Shared.StartMonotonicMs;
+    }
+    return StatusOf(Shared.VoksLeft, call, true, platform_.MonotonicMs());
+}
+
+void TForm1::TellShownChanged() {
+    for (Form1Watcher* watcher : watchers_) {
+        watcher->ShownChanged();
+    }
+}
+
+void TForm1::MinimiseOrHide() {
+    for (Form1Watcher* watcher : watchers_) {
+        if (watcher->HidWindows()) {
+            return;
+        }
+    }
+    platform_.MinimiseApplication();
 }
 
 QString TForm1::TimedEntryFromDisplay() const {
@@ -348,6 +387,7 @@ void TForm1::StopButtonClick() {
 
 void TForm1::HushClick() {
     Shared.Hushed = true;
+    TellShownChanged();
 }
 
 void TForm1::Timer1Timer() {
@@ -454,6 +494,9 @@ void TForm1::OfferUnfinishedCall() {
     if (!record) {
         return;
     }
+    for (Form1Watcher* watcher : watchers_) {
+        watcher->UnfinishedCallFound();
+    }
     const CallUse use = UseOfCall(record->Rate, record->ElapsedMs);
     const QString entry = FromBytes(TimedEntry(std::to_string(use.VoksUsed), record->Day,
                                                record->Date, record->StartTime, use.Elapsed));
@@ -486,7 +529,7 @@ void TForm1::RunStartupOptions() {
         StartClick();
     }
     if (Argument(2).toLower() == QStringLiteral("min")) {
-        platform_.MinimiseApplication();
+        MinimiseOrHide();
     }
 }
 

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "core/Band.h"
+#include "core/CallStatus.h"
 #include "core/DateTime.h"
 #include "core/LogEntry.h"
+#include "ui/Form1Watcher.h"
 #include "ui/KeptCall.h"
 #include "ui/Platform.h"
 #include "ui/Version.h"
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -87,6 +90,15 @@ public:
     void OfferUnfinishedCall();
     void RunStartupOptions();
 
+    // For what follows the window from outside (the panel icon, the notices).
+    void Watch(Form1Watcher& watcher) { watchers_.push_back(&watcher); }
+    // The status line's figures for this moment, from the window's own: the units the log
+    // leaves and the call being timed (or stopped and not yet answered); none before the first
+    // tally.
+    std::optional<CallStatus> CurrentStatus() const;
+    // Whether so few units are left that the window warns.
+    bool IsLow(std::int32_t voksLeft) const;
+
     // Fields.
     QLineEdit* StartDisp;
     QLineEdit* TimeNow;
@@ -152,6 +164,9 @@ private:
     QString NowAs(const char* pattern) const;
     QString Argument(std::size_t number) const;
     void ShowCannotExit();
+    // Minimises the windows, or lets a watcher hide them to the panel.
+    void MinimiseOrHide();
+    void TellShownChanged();
 
     Platform& platform_;
     TForm2* form2_ = nullptr;
@@ -161,6 +176,7 @@ private:
     bool tickInProgress_ = false;
     std::optional<StoppedCall> stopped_;
     KeptCall kept_;
+    std::vector<Form1Watcher*> watchers_;
 };
 
 } // namespace vok::ui
