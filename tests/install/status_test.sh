@@ -142,7 +142,7 @@ let_go
 mkdir "$work/empty"
 run program "$work/empty" --help
 help="$(cat "$work/stdout")"
-for option in start min x --status --json --help --version; do
+for option in start min x --no-tray --status --json --help --version; do
   grep -Eq "^ +$option " <<<"$help" || fail "--help does not describe $option"
 done
 for who in launcher program; do
