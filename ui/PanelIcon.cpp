@@ -5,6 +5,7 @@
 #include "ui/HandlerGuard.h"
 #include "ui/Latin1Text.h"
 #include "ui/Unit1.h"
+#include "ui/Unit4.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,12 +57,14 @@ PanelView ViewOf(const TForm1& form) {
 PanelIcon::PanelIcon(TForm1& form, Platform& platform) : form_(form), platform_(platform) {
     form_.Watch(*this);
     form_.installEventFilter(this);
-    platform_.WhenPanelKnown([this](bool present) { PanelKnown(present); });
+    platform_.WhenPanelKnown(
+        [this](bool present) { Guarded(platform_, [this, present] { PanelKnown(present); }); });
 }
 
 PanelIcon::~PanelIcon() = default;
 
 void PanelIcon::PanelKnown(bool present) {
+    panelKnown_ = true;
     if (!present || menu_) {
         return;
     }
@@ -69,6 +72,10 @@ void PanelIcon::PanelKnown(bool present) {
     BuildMenu();
     Refresh();
     platform_.ShowPanelIcon(*menu_, [this] { Guarded(platform_, [this] { Activated(); }); });
+    // min at start-up minimised the window before the panel answered: it goes to the icon now.
+    if (hideWhenShown_ && form_.isMinimized()) {
+        HideWindows();
+    }
 }
 
 void PanelIcon::BuildMenu() {
@@ -122,6 +129,7 @@ void PanelIcon::Activated() {
 
 bool PanelIcon::HidWindows() {
     if (!Shown()) {
+        hideWhenShown_ = !panelKnown_;
         return false;
     }
     HideWindows();
@@ -135,9 +143,11 @@ void PanelIcon::ShowWindow() {
     form_.activateWindow();
 }
 
+// The main window and the help window; no other can be open when a command hides them, and
+// the tray's own windows must stay.
 void PanelIcon::HideWindows() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window != menu_.get()) {
+        if (window->isVisible() && (window == &form_ || dynamic_cast<TForm4*>(window))) {
             window->hide();
         }
     }
@@ -150,7 +160,7 @@ void PanelIcon::ShownChanged() {
 bool PanelIcon::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowStateChange) {
-        Refresh();
+        Guarded(platform_, [this] { Refresh(); });
     }
     return QObject::eventFilter(watched, event);
 }

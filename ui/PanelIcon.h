@@ -61,6 +61,8 @@ private:
     TForm1& form_;
     Platform& platform_;
     std::unique_ptr<QMenu> menu_;
+    bool panelKnown_ = false;
+    bool hideWhenShown_ = false;
     // What the panel was last sent, so that nothing is sent again unchanged.
     std::optional<QString> toolTip_;
     std::optional<PanelLook> look_;

@@ -106,9 +106,9 @@ void QtPanel::AskWhetherHosted() {
     if (decided_) {
         return;
     }
-    QDBusMessage ask = QDBusMessage::createMethodCall(WatcherService, WatcherPath,
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        WatcherService, WatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Get"));
     ask << WatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
     ask.setAutoStartService(false);
     auto* pending = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(ask), this);
@@ -172,8 +172,8 @@ void QtPanel::Notify(std::uint32_t replacesId, const QString& summary, const QSt
     if (!bus.isConnected()) {
         return;
     }
-    QDBusMessage notify =
-        QDBusMessage::createMethodCall(NoticeService, NoticePath, NoticeService, QStringLiteral("Notify"));
+    QDBusMessage notify = QDBusMessage::createMethodCall(NoticeService, NoticePath, NoticeService,
+                                                         QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), AppId);
     notify << QStringLiteral("Vok Timer") << static_cast<uint>(replacesId) << AppId << summary

@@ -59,7 +59,8 @@ TEST_F(DesktopNoticesTest, HushClosesTheNotice) {
     ASSERT_EQ(platform.Notifications.size(), 1u);
     EXPECT_TRUE(platform.ClosedNotifications.empty());
     panel->HushEntry->trigger();
-    EXPECT_EQ(platform.ClosedNotifications, std::vector<std::uint32_t>{platform.Notifications[0].Id});
+    EXPECT_EQ(platform.ClosedNotifications,
+              std::vector<std::uint32_t>{platform.Notifications[0].Id});
     platform.Advance(60'000);
     Tick();
     Form1().Hush->click(); // closed once only

@@ -30,7 +30,9 @@ protected:
     }
 
     // What the status line prints from the files now, as voktimer --status reads them.
-    std::string StatusFromFiles() const { return StatusLineText(ReadCallStatus(platform.Monotonic)); }
+    std::string StatusFromFiles() const {
+        return StatusLineText(ReadCallStatus(platform.Monotonic));
+    }
 
     std::optional<DesktopNotices> notices;
     std::optional<PanelIcon> panel;

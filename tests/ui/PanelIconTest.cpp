@@ -46,8 +46,8 @@ TEST_F(PanelIconTest, TheMenuIsBuiltBeforeTheIconShowsAndHoldsTheStatusLine) {
     StartWithPanel();
     ASSERT_TRUE(panel->Shown());
     ASSERT_EQ(platform.PanelMenu, panel->Menu());
-    EXPECT_EQ(EntryTexts(*panel->Menu()),
-              QStringList({"562 Voks left (9:22)", "Start", "Stop", "Hush", "Hide Vok Timer", "Exit"}));
+    EXPECT_EQ(EntryTexts(*panel->Menu()), QStringList({"562 Voks left (9:22)", "Start", "Stop",
+                                                       "Hush", "Hide Vok Timer", "Exit"}));
     EXPECT_FALSE(panel->StatusEntry->isEnabled());
     ASSERT_EQ(platform.ToolTips.size(), 1u) << "set once, before the icon shows";
     EXPECT_EQ(platform.ToolTips[0], "562 Voks left (9:22)");
@@ -68,11 +68,13 @@ TEST_F(PanelIconTest, TheStatusIsTheStatusLineOfThisMoment) {
     expectStatusFromFiles("idle");
     Form1().Start->click();
     expectStatusFromFiles("started");
-    EXPECT_EQ(platform.ToolTips.back(), "562 Voks left (9:22), call 00:00:00 Daytime, next Vok in 0:01");
+    EXPECT_EQ(platform.ToolTips.back(),
+              "562 Voks left (9:22), call 00:00:00 Daytime, next Vok in 0:01");
     platform.Advance(2'000);
     Tick();
     expectStatusFromFiles("first tick");
-    EXPECT_EQ(platform.ToolTips.back(), "560 Voks left (9:20), call 00:00:02 Daytime, next Vok in 0:59");
+    EXPECT_EQ(platform.ToolTips.back(),
+              "560 Voks left (9:20), call 00:00:02 Daytime, next Vok in 0:59");
     platform.Advance(62'000);
     Tick();
     expectStatusFromFiles("second minute");
@@ -152,9 +154,9 @@ TEST_F(PanelIconTest, EntriesRunTheWindowsOwnCommands) {
     panel->StopEntry->trigger();
     const QString entry = "2     Tue   15/12/26   10:40:00   00:00:05";
     EXPECT_EQ(platform.MessageTexts(), QStringList({CannotExit, ConfirmText(entry)}));
-    EXPECT_EQ(ReadBytes("voklog.txt"),
-              Header + "\r\n38     Mon   14/12/26   10:00:00   00:01:00\r\n" + entry.toStdString() +
-                  "\r\n");
+    EXPECT_EQ(ReadBytes("voklog.txt"), Header +
+                                           "\r\n38     Mon   14/12/26   10:00:00   00:01:00\r\n" +
+                                           entry.toStdString() + "\r\n");
     EXPECT_FALSE(Form1().Timer1->isActive());
     panel->ExitEntry->trigger();
     EXPECT_EQ(platform.Terminated, 1);
@@ -189,9 +191,9 @@ TEST_F(PanelIconTest, TheLookFollowsTheCallAndTheWarning) {
     Tick(); // nine left
     panel->HushEntry->trigger();
     panel->StopEntry->trigger();
-    EXPECT_EQ(platform.Looks, (std::vector<PanelLook>{PanelLook::Idle, PanelLook::Timing,
-                                                      PanelLook::Attention, PanelLook::Timing,
-                                                      PanelLook::Idle}));
+    EXPECT_EQ(platform.Looks,
+              (std::vector<PanelLook>{PanelLook::Idle, PanelLook::Timing, PanelLook::Attention,
+                                      PanelLook::Timing, PanelLook::Idle}));
     Form1().Start->click(); // a new call: the hush is over, and nine are left
     EXPECT_EQ(platform.Looks.back(), PanelLook::Attention);
 }
@@ -268,6 +270,20 @@ INSTANTIATE_TEST_SUITE_P(
                       HideCase{"XWithPanel", {"a", "b", "x"}, true, false, true, 0},
                       HideCase{"XWithoutPanel", {"a", "b", "x"}, false, false, false, 1}),
     [](const ::testing::TestParamInfo<HideCase>& info) { return info.param.Name; });
+
+// min read before the panel answered minimises the window; the icon then takes it.
+TEST_F(PanelIconTest, MinBeforeThePanelAnswersHidesTheWindowOnceTheIconIsThere) {
+    WriteLogWithUnits({38});
+    platform.Args = {"a", "min"};
+    MakeWindows();
+    panel.emplace(Form1(), platform);
+    ShowMainWindow();
+    Fire(Form1().Timer2);
+    EXPECT_EQ(platform.Minimised, 1);
+    Form1().showMinimized(); // as the platform would
+    platform.AnswerPanel(true);
+    EXPECT_TRUE(Form1().isHidden());
+}
 
 TEST_F(PanelIconTest, ClosingTheMainWindowStillEndsTheProgram) {
     WriteLogWithUnits({38});
