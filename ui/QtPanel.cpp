@@ -9,6 +9,7 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QEvent>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -26,6 +27,8 @@ const QString AppId = QStringLiteral(VOK_APP_ID);
 // A login session starts the panel and the program at once: long enough for a panel to come
 // up, short enough that a desktop without one is settled soon. The window never waits for it.
 constexpr int PanelWaitMs = 5000;
+// A window that is never painted (started minimised) does not hold the icon back for long.
+constexpr int PaintWaitMs = 1000;
 constexpr int HostAskMs = 250;
 
 QString IconNameOf(PanelLook look) {
@@ -67,6 +70,9 @@ QIcon IconOf(PanelLook look) {
 } // namespace
 
 QtPanel::QtPanel() {
+    paintLimit_.setSingleShot(true);
+    paintLimit_.setInterval(PaintWaitMs);
+    connect(&paintLimit_, &QTimer::timeout, this, [this] { AfterFirstPaint(); });
     waitLimit_.setSingleShot(true);
     waitLimit_.setInterval(PanelWaitMs);
     connect(&waitLimit_, &QTimer::timeout, this, [this] { Decide(); });
@@ -75,11 +81,36 @@ QtPanel::QtPanel() {
     connect(&askAgain_, &QTimer::timeout, this, [this] { AskWhetherHosted(); });
 }
 
-QtPanel::~QtPanel() = default;
+QtPanel::~QtPanel() {
+    if (waitingForPaint_) {
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
+}
 
+// Nothing is asked of the session bus until the first window has been painted: connecting to
+// it loads the D-Bus library, which the window's first paint must not wait for.
 void QtPanel::WhenKnown(std::function<void(bool present)> whenKnown) {
     whenKnown_ = std::move(whenKnown);
-    // From the event loop, so that the main window is shown first.
+    waitingForPaint_ = true;
+    QCoreApplication::instance()->installEventFilter(this);
+    paintLimit_.start();
+}
+
+bool QtPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        AfterFirstPaint();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void QtPanel::AfterFirstPaint() {
+    if (!waitingForPaint_) {
+        return;
+    }
+    waitingForPaint_ = false;
+    QCoreApplication::instance()->removeEventFilter(this);
+    paintLimit_.stop();
+    // Once the paint in progress is done.
     QTimer::singleShot(0, this, [this] { StartWaiting(); });
 }
 

@@ -31,13 +31,19 @@ public:
                 std::function<void(std::uint32_t id)> shown);
     void CloseNotification(std::uint32_t id);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void AfterFirstPaint();
     void StartWaiting();
     void AskWhetherHosted();
     void Decide();
 
     std::function<void(bool)> whenKnown_;
     std::unique_ptr<QDBusServiceWatcher> watcher_;
+    bool waitingForPaint_ = false;
+    QTimer paintLimit_;
     QTimer waitLimit_;
     QTimer askAgain_;
     bool decided_ = false;
