@@ -168,8 +168,8 @@ off)
   printf '%s\n' "$header" >voklog.txt
   start_host
   program_out --no-tray start
-  find_main_window
   wait_for "[[ -f voklog.call ]]" "'start' after --no-tray started no call"
+  window_named " 10:00 : Vok Timer" >/dev/null || fail "no window timing the call"
   sleep 6 # past the wait for a panel
   [[ -z "$(host items)" ]] || fail "an icon with --no-tray: $(host items)"
   kill "$app_pid"
