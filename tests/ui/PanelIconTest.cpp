@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HideCase{"MinWithoutPanel", {"a", "min"}, false, false, false, 1},
                       HideCase{"XWithPanel", {"a", "b", "x"}, true, false, true, 0},
                       HideCase{"XWithoutPanel", {"a", "b", "x"}, false, false, false, 1}),
-    [](const ::testing::TestParamInfo<HideCase>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<HideCase>& named) { return named.param.Name; });
 
 // min read before the panel answered minimises the window; the icon then takes it.
 TEST_F(PanelIconTest, MinBeforeThePanelAnswersHidesTheWindowOnceTheIconIsThere) {
