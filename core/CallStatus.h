@@ -9,12 +9,15 @@
 
 namespace vok {
 
-// A call that a program in the folder is timing now, with the figures its window shows.
+// A call that a program in the folder is timing now, with the figures its window shows; or
+// one stopped, its entry offered and not yet in the log, with its final figures.
 struct LiveCall {
     CallRecord Record;
     std::int64_t ElapsedMs = 0;
     CallUse Use;
     VoksLeftNow LeftNow;
+
+    bool Stopped() const { return Record.State != CallState::Running; }
 };
 
 // What the status line reports: the units the log leaves (at the start of a running call, as
@@ -28,13 +31,17 @@ struct CallStatus {
 std::int32_t VoksLeftNowOf(const CallStatus& status);
 
 // The status from what was read: a record counts only while its lock is held; one without is
-// a call that ended with its program. nowMs is a reading of the monotonic clock.
+// a call that ended with its program. A running call's elapsed time runs to nowMs, a reading
+// of the boot-time clock; a stopped one's is the record's own. The record must not be of a
+// call already counted in voksLeft.
 CallStatus StatusOf(std::int32_t voksLeft, const std::optional<CallRecord>& record,
                     bool recordIsLive, std::int64_t nowMs);
 
 // Reads the log, the call record and its lock in the working folder. Creates, changes and
-// locks nothing. A log that is missing or cannot be tallied, and a record that cannot be read,
-// raise the error the program would report.
+// locks nothing. A record that changed while the log was read is read again, so that a call
+// is counted once: in the log once its entry is among the bytes tallied, else as the record
+// says. A log that is missing or cannot be tallied, and a record that cannot be read, raise
+// the error the program would report.
 CallStatus ReadCallStatus(std::int64_t nowMs);
 
 } // namespace vok

@@ -10,13 +10,16 @@ if [[ "${1:-}" == "--test" ]]; then
   # desktop-file-utils and appstream validate the installed desktop entry and AppStream file,
   # lintian the Debian package; clang and its runtime build the fuzzers; xclip puts text on the
   # clipboard of the real session's test; faketime runs a call's clock fast; hyperfine times the
-  # status beside wc -l; the accessibility bus (at-spi2-core) on a private session bus
+  # status beside wc -l and the export beside awk, GNU time (time) its peak memory; python3 reads
+  # the export back with its csv module; the accessibility bus (at-spi2-core) on a private session bus
   # (dbus-daemon, dbus-bin) is read through the GObject bindings (python3-gi, gir1.2-atspi-2.0)
-  # as a screen reader reads it; the same bindings' Gio (gir1.2-glib-2.0) stand in for a panel
-  # host and a notification service in the panel icon's tests.
+  # as a screen reader reads it; strace kills the real program between two steps of logging
+  # a call; the same bindings' Gio (gir1.2-glib-2.0) stand in for a panel host and a
+  # notification service in the panel icon's tests.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xdotool xclip x11-utils
     desktop-file-utils appstream clang-14 libclang-rt-14-dev faketime hyperfine lintian
-    at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 gir1.2-glib-2.0)
+    at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 python3 time strace
+    gir1.2-glib-2.0)
 fi
 
 missing=()

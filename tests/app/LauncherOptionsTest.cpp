@@ -33,6 +33,13 @@ TEST(InformationOptionsTest, TheOptionsThatPrintAreFoundAnywhereAndEverythingEls
         {{"--status", "--version"}, Option::Version},
         {{"--version", "--help"}, Option::Help},
         {{"x", "--help"}, Option::Help},
+        {{"--history"}, Option::None},
+        {{"--Export"}, Option::None},
+        {{"--export"}, Option::Export},
+        {{"start", "--export", "--json"}, Option::Export},
+        {{"--history", "--export"}, Option::ExportHistory},
+        {{"--export", "--status"}, Option::Status},
+        {{"--export", "--history", "--help"}, Option::Help},
     };
     for (const OptionCase& c : cases) {
         std::vector<const char*> argv{"VokTimer"};

@@ -31,7 +31,7 @@ protected:
 
     // What the status line prints from the files now, as voktimer --status reads them.
     std::string StatusFromFiles() const {
-        return StatusLineText(ReadCallStatus(platform.Monotonic));
+        return StatusLineText(ReadCallStatus(platform.BootClock));
     }
 
     std::optional<DesktopNotices> notices;
