@@ -62,7 +62,7 @@ expect() { # expect <case> <stdout> <stderr> <exit status>
 header=$'Voks  Day    Date         Start     Duration\r\n'
 log562="${header}38    Mon   14/12/26   09:00:00   00:19:00"$'\r\n'
 # Starts a stand-in for a program timing a call in the folder, the call started 4.05 s ago:
-# the figures below hold until 5 s.
+# the figures below hold until 5 s (as_read_late allows for a slow start).
 hold_call() {
   rm -f "$work/held" "$work/hold"
   mkfifo "$work/hold"
@@ -93,6 +93,24 @@ live_line="560 Voks left (9:20), call 00:00:04 Daytime, next Vok in 0:56"
 live_json='{"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": {"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", "voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 56, "stopped": false}}'
 stopped_line="560 Voks left (9:20), call 00:00:04 Daytime, stopped"
 stopped_json='{"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": {"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", "voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": null, "stopped": true}}'
+
+# A loaded machine may run the status a few seconds after the stand-in started its call: the
+# same figures then, with the elapsed time and the countdown moved on together.
+as_read_late() {
+  local expected="$1" seconds late
+  for seconds in 5 6 7 8 9; do
+    late="${expected/00:00:04/00:00:0$seconds}"
+    late="${late/next Vok in 0:56/next Vok in 0:$((60 - seconds))}"
+    late="${late/\"elapsedSeconds\": 4,/\"elapsedSeconds\": $seconds,}"
+    late="${late/\"nextVokInSeconds\": 56,/\"nextVokInSeconds\": $((60 - seconds)),}"
+    if [[ "$(cat "$work/stdout")" == "$late" ]]; then
+      echo "NOTE: the status ran ${seconds} s into the call" >&2
+      printf '%s' "$late"
+      return
+    fi
+  done
+  printf '%s' "$expected"
+}
 
 # The plans: allowance 1000 in 30-second blocks (962 units buy 481 off-peak minutes), and one
 # with a misspelt key.
@@ -159,6 +177,7 @@ for who in launcher program; do
     run "$who" "$folder" "${words[@]}"
     [[ "$(cat "$work/rc")" != 124 ]] || fail "$who, $name: the status hung"
     [[ "$record" == live || "$record" == stopped ]] && let_go
+    [[ "$record" == live ]] && out="$(as_read_late "$out")"
     expect "$who, $name" "$out" "$err" "$status"
     [[ "$(snapshot "$folder")" == "$before" ]] || [[ "$record" == live || "$record" == stopped ]] ||
       fail "$who, $name: the folder changed"
