@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/InformationOptions.h"
 
+#include "core/BootClock.h"
 #include "core/CallStatus.h"
 #include "core/Errors.h"
 #include "core/LogCsv.h"
-#include "core/MonotonicClock.h"
 #include "core/Plan.h"
 #include "core/StatusText.h"
 
@@ -58,7 +58,7 @@ void ReportError(std::string_view message) {
 }
 
 std::string StatusText(bool json) {
-    const CallStatus status = ReadCallStatus(MonotonicNowMs());
+    const CallStatus status = ReadCallStatus(BootClockNowMs());
     return (json ? StatusJsonText(status) : StatusLineText(status)) + "\n";
 }
 

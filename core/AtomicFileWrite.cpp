@@ -37,6 +37,32 @@ std::string ReplacementTarget(const std::string& path) {
     return target.string();
 }
 
+// The process's umask, read from /proc without setting it, as another thread may be making
+// a file meanwhile; where /proc does not say, by setting it and back.
+mode_t CurrentUmask() {
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    if (status != nullptr) {
+        char line[256];
+        unsigned int mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr) {
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        }
+        std::fclose(status);
+        if (found) {
+            return static_cast<mode_t>(mask & 0777);
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// A new file's mode, as open(2) gives it: 0666 less the umask.
+mode_t NewFileMode() {
+    return 0666 & ~CurrentUmask();
+}
+
 bool IsRegularOrMissing(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
@@ -167,7 +193,7 @@ void TemporaryFile::Write(std::string_view text) {
 
 void TemporaryFile::KeepModeOf(const std::string& path) {
     struct stat info {};
-    const mode_t mode = ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0644;
+    const mode_t mode = ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : NewFileMode();
     if (::fchmod(fd_, mode) != 0) {
         throw FileError(errno);
     }

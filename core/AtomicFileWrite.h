@@ -10,9 +10,9 @@ namespace vok {
 // nothing a write into the file itself would not be allowed: a file that cannot be opened for
 // writing is left as it is (FileError, "File access denied"). The text goes to a temporary
 // file beside the file, is flushed, and then takes the file's place in one rename, keeping the
-// file's mode. Where the folder lets no such file be made or renamed, the text is written
-// into the file itself, and a failure part-way puts the old bytes back. A symbolic link stays
-// a link; its target is replaced. Raises FileError.
+// file's mode (a new file gets 0666 less the umask). Where the folder lets no such file be made or
+// renamed, the text is written into the file itself, and a failure part-way puts the old bytes
+// back. A symbolic link stays a link; its target is replaced. Raises FileError.
 void ReplaceFileContents(const std::string& path, std::string_view text);
 
 // A new file beside another, made with a name of its own (mode 0600) and removed unless it has
@@ -25,7 +25,7 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     void Write(std::string_view text);
-    // Gives it the mode of the file at path, or 0644 when there is none.
+    // Gives it the mode of the file at path; a new file's, 0666 less the umask, when there is none.
     void KeepModeOf(const std::string& path);
     void FlushAndClose();
     // Replaces the file at path. False, and the temporary file left to go, when the folder

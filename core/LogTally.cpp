@@ -80,16 +80,22 @@ std::int32_t LogTally::VoksLeft(std::int32_t allowance) const {
 
 // A line that fails leaves the hush of the lines before it in force.
 LogCount CountExistingLog(const std::string& path, bool& hushed) {
-    LogCount count{ReadPlanFile(PlanPathBeside(path)), 0};
+    LogCount count{ReadPlanFile(PlanPathBeside(path)), 0, 0};
     LogTally tally;
+    std::int64_t bytesRead = 0;
     try {
-        TallyFileLines(path, tally, IgnoreLine);
+        ForEachChunk(path, [&tally, &bytesRead](std::string_view chunk) {
+            bytesRead += static_cast<std::int64_t>(chunk.size());
+            return tally.Feed(chunk, IgnoreLine);
+        });
+        tally.Finish(IgnoreLine);
     } catch (...) {
         hushed = hushed || tally.HushSeen();
         throw;
     }
     hushed = hushed || tally.HushSeen();
     count.VoksLeft = tally.VoksLeft(count.InEffect.Allowance);
+    count.BytesRead = bytesRead;
     return count;
 }
 

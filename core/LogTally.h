@@ -146,6 +146,8 @@ void TallyFileLines(const std::string& path, LogTally& tally, OnLine&& onLine) {
 struct LogCount {
     Plan InEffect;
     std::int32_t VoksLeft = 0;
+    // How many of the log's bytes were read: what was appended past them was not counted.
+    std::int64_t BytesRead = 0;
 };
 
 // Counts the log at path, which must exist, as TallyExistingLog, by the plan beside it (the

@@ -15,10 +15,11 @@ if [[ "${1:-}" == "--test" ]]; then
   # status beside wc -l and the export beside awk, GNU time (time) its peak memory; python3 reads
   # the export back with its csv module; the accessibility bus (at-spi2-core) on a private session bus
   # (dbus-daemon, dbus-bin) is read through the GObject bindings (python3-gi, gir1.2-atspi-2.0)
-  # as a screen reader reads it.
+  # as a screen reader reads it; strace kills the real program between two steps of logging
+  # a call.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xdotool xclip x11-utils
     desktop-file-utils appstream clang-14 libclang-rt-14-dev faketime hyperfine lintian
-    at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 python3 time)
+    at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 python3 time strace)
 fi
 
 missing=()

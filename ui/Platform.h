@@ -24,8 +24,9 @@ public:
     virtual ~Platform() = default;
 
     virtual DateTime LocalNow() = 0;
-    // Milliseconds from an arbitrary start; never jumps when the wall clock is set.
-    virtual std::int64_t MonotonicMs() = 0;
+    // Milliseconds on the boot-time clock: it counts on through a suspend and never jumps
+    // when the wall clock is set.
+    virtual std::int64_t BootClockMs() = 0;
 
     // A modal message box; the text may hold CR LF line breaks.
     virtual DialogAnswer MessageDlg(const QString& text, DialogKind kind,

@@ -127,15 +127,13 @@ for who in launcher program; do
   run "$who" "$broken" --export
   [[ "$(cat "$work/rc")" == 0 ]] || fail "$who: --export read more than the log"
 
-  # A FIFO in the log's place must not hang the export. Until the readers refuse anything but
-  # a regular file, opening one waits for a writer; the time-out says so.
+  # A FIFO in the log's place must not hang the export: it is refused as no regular file.
   rm -rf "$broken"
   mkdir "$broken"
   mkfifo "$broken/voklog.txt"
   run "$who" "$broken" --export
   case "$(cat "$work/rc")" in
   1) [[ ! -s "$work/stdout" && -s "$work/stderr" ]] || fail "$who, FIFO: printed or said nothing" ;;
-  124) echo "NOTE: $who --export waits on a FIFO in the log's place (no regular-file check yet)" ;;
   *) fail "$who, FIFO: exit $(cat "$work/rc")" ;;
   esac
 done

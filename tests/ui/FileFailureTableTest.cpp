@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/LogFile.h"
 #include "tests/core/TestSupport.h"
 #include "tests/ui/FormsFixture.h"
 
@@ -254,8 +255,22 @@ protected:
         Disk expected = Expected(row.Disk);
         if (row.Op == Operation::Stop) {
             // The entry is not logged: the call's record and lock stay for a repeated Stop.
-            expected["voklog.call"] = "file: VokTimer call 1\t2026-12-15T10:40:00\tTue\t15/12/26\t"
-                                      "10:40:00\tDaytime\t1000000\t65000\r\n";
+            // A log that could be sized was marked in the record before the append, which
+            // failed and left that size as it was.
+            const std::string stopped =
+                "file: VokTimer call 2\t2026-12-15T10:40:00\tTue\t15/12/26\t"
+                "10:40:00\tDaytime\t1000000\t65000\tstate=";
+            const std::optional<std::int64_t> logSize = SizeOfFile("voklog.txt");
+            expected["voklog.call"] =
+                logSize ? stopped + "logging\tlogSize=" + std::to_string(*logSize) +
+                              "\tentry=4     Tue   15/12/26   10:40:00   00:01:05\r\n"
+                        : stopped + "stopped\r\n";
+            if (row.Mode == Failure::PartWay) {
+                // A disk too full for the line was too full for the record's mark: the record
+                // went before the append, so that the call could never be logged twice, and
+                // was kept again, as stopped, once the append had failed.
+                expected["voklog.call"] = stopped + "stopped\r\n";
+            }
             expected["voklog.call.lock"] = "file: ";
         }
         EXPECT_EQ(DiskNow(), expected);

@@ -20,7 +20,7 @@ public:
     };
 
     DateTime Now;
-    std::int64_t Monotonic = 1'000'000;
+    std::int64_t BootClock = 1'000'000;
     // Answers for the coming message boxes; when none is left a box gets its default button.
     std::deque<DialogAnswer> Answers;
     std::vector<Message> Messages;
@@ -43,11 +43,11 @@ public:
     // Moves both clocks on together, as real time passes.
     void Advance(std::int64_t ms) {
         Now = DateTime::FromMilliseconds(Now.Milliseconds() + ms);
-        Monotonic += ms;
+        BootClock += ms;
     }
 
     DateTime LocalNow() override { return Now; }
-    std::int64_t MonotonicMs() override { return Monotonic; }
+    std::int64_t BootClockMs() override { return BootClock; }
     DialogAnswer MessageDlg(const QString& text, DialogKind kind, DialogButtons buttons) override {
         Messages.push_back({text, kind, buttons});
         if (WhileMessageShown) {
