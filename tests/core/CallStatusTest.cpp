@@ -105,9 +105,11 @@ TEST(CallStatusTest, AStoppedCallShowsItsFinalFiguresAndNoWait) {
         const CallStatus status = StatusOf(562, record, true, NowMs);
         EXPECT_EQ(StatusLineText(status), c.Line);
         if (c.CallJson != nullptr) {
-            EXPECT_EQ(StatusJsonText(status),
-                      std::string(R"({"voksLeft": 562, "hoursMinutes": "9:22", "call": )") +
-                          c.CallJson + "}");
+            EXPECT_EQ(
+                StatusJsonText(status),
+                std::string(
+                    R"({"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": )") +
+                    c.CallJson + "}");
         }
     }
 }

@@ -176,6 +176,43 @@ run program "$folder" --status --json
 [[ "$(snapshot "$folder")" == "$before" ]] || fail "a live call's folder changed"
 let_go
 
+# With a plan period the JSON carries the period and its pace, on a day fixed by faketime: 16
+# December, day 16 of 31. 38 units dated the 14th leave 562, 35 a day, and last the period; 438
+# by the 14th (27 a day) run out on the 22nd. The line is as without a period.
+folder="$work/period"
+mkdir "$folder"
+printf '[period]\nstarts = 2026-12-01\n' >"$folder/vokplan.toml"
+period_json() { # period_json <voksLeft> <hoursMinutes> <voksPerDayLeft> <runsOutOn>
+  printf '{"voksLeft": %s, "hoursMinutes": "%s", "allowance": 600, "call": null, "period": {"first": "2026-12-01", "last": "2026-12-31", "day": 16, "days": 31, "voksPerDayLeft": %s, "runsOutOn": %s}}' "$@"
+}
+period_names=(slow fast)
+period_logs=("$log562" "${log562}400    Thu   10/12/26   09:00:00   03:20:00"$'\r\n')
+period_outs=("$(period_json 562 9:22 35 null)" "$(period_json 162 2:42 10 '"2026-12-22"')")
+period_lines=("$line562" "162 Voks left (2:42)")
+for who in launcher program; do
+  for i in 0 1; do
+    name="${period_names[i]}" log="${period_logs[i]}" out="${period_outs[i]}"
+    line="${period_lines[i]}"
+    printf '%s' "$log" >"$folder/voklog.txt"
+    before="$(snapshot "$folder")"
+    rc=0
+    if [[ "$who" == launcher ]]; then
+      timeout 10 env -i PATH=/usr/bin:/bin HOME="$work/home" VOKTIMER_DIR="$folder" \
+        VOKTIMER_PROGRAM="$standin" faketime '2026-12-16 12:00:00' "$launcher" --status --json \
+        >"$work/stdout" 2>"$work/stderr" || rc=$?
+    else
+      (cd "$folder" && timeout 10 env -i PATH=/usr/bin:/bin HOME="$work/home" \
+        faketime '2026-12-16 12:00:00' "$program" --status --json) >"$work/stdout" \
+        2>"$work/stderr" || rc=$?
+    fi
+    echo "$rc" >"$work/rc"
+    expect "$who, period, $name" "$out" "" 0
+    run "$who" "$folder" --status
+    expect "$who, period line, $name" "$line" "" 0
+    [[ "$(snapshot "$folder")" == "$before" ]] || fail "$who, period, $name: the folder changed"
+  done
+done
+
 # A suspend is charged: in a time namespace whose boot-time clock is ten minutes ahead (and
 # whose monotonic clock is not), the live call has run ten minutes longer.
 if unshare --time --boottime 600 true 2>/dev/null; then
