@@ -20,9 +20,10 @@ CallStatus StatusOf(std::int32_t voksLeft, const std::optional<CallRecord>& reco
     // Both readings are of the one boot-time clock and at most 18 digits: no overflow.
     const std::int64_t elapsedMs =
         record->State == CallState::Running ? nowMs - record->BootClockStartMs : record->ElapsedMs;
-    const CallUse use = UseOfCall(record->Rate, elapsedMs, inEffect);
-    status.Call =
-        LiveCall{*record, elapsedMs, use, LeftAfterCall(voksLeft, use.VoksUsed, inEffect)};
+    // Charged by the plan in effect at its Start, as its program charges it.
+    const Plan& plan = record->CallPlan;
+    const CallUse use = UseOfCall(record->Rate, elapsedMs, plan);
+    status.Call = LiveCall{*record, elapsedMs, use, LeftAfterCall(voksLeft, use.VoksUsed, plan)};
     return status;
 }
 
@@ -43,7 +44,7 @@ CallStatus ReadCallStatus(std::int64_t nowMs) {
         // after the look was live at the look if its lock was held.
         const std::optional<std::string> before = ReadCallRecordBytes(recordPath);
         const bool held = before && CallLockIsHeld(std::string(CallLockFileName));
-        const LogCount count = CountExistingLog(logPath, hushed);
+        const TalliedLog log = TallyExistingLogBytes(logPath, hushed);
         const std::optional<std::string> after = ReadCallRecordBytes(recordPath);
         if (before != after && read < MostReads) {
             continue;
@@ -52,10 +53,10 @@ CallStatus ReadCallStatus(std::int64_t nowMs) {
         if (after) {
             record = ParseCallRecord(*after, recordPath);
         }
-        if (record && CallEntryIsLogged(*record, logPath, count.BytesRead)) {
+        if (record && CallEntryIsLogged(*record, logPath, log.BytesRead)) {
             record.reset(); // counted in the log already
         }
-        return StatusOf(count.VoksLeft, record, held && before == after, nowMs, count.InEffect);
+        return StatusOf(log.VoksLeft, record, held && before == after, nowMs, log.InEffect);
     }
 }
 

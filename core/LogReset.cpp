@@ -112,7 +112,7 @@ std::optional<std::string> ResetLogFiles(const std::string& logPath, const std::
     // The summary holds the log as it is now: it may have changed since the last tally, or
     // that tally may have failed.
     bool hushed = false;
-    const LogCount count = CountExistingLog(logPath, hushed);
+    const TalliedLog count = TallyExistingLogBytes(logPath, hushed);
     // The entries' dates are read only where they matter: for the lines that stay, and for
     // the name of a plan period's history file.
     std::optional<PeriodHistory> named = history;

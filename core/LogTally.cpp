@@ -79,8 +79,9 @@ std::int32_t LogTally::VoksLeft(std::int32_t allowance) const {
 }
 
 // A line that fails leaves the hush of the lines before it in force.
-LogCount CountExistingLog(const std::string& path, bool& hushed) {
-    LogCount count{ReadPlanFile(PlanPathBeside(path)), 0, 0};
+TalliedLog TallyExistingLogBytes(const std::string& path, bool& hushed) {
+    TalliedLog log;
+    log.InEffect = ReadPlanFile(PlanPathBeside(path));
     LogTally tally;
     std::int64_t bytesRead = 0;
     try {
@@ -94,19 +95,19 @@ LogCount CountExistingLog(const std::string& path, bool& hushed) {
         throw;
     }
     hushed = hushed || tally.HushSeen();
-    count.VoksLeft = tally.VoksLeft(count.InEffect.Allowance);
-    count.BytesRead = bytesRead;
-    return count;
+    log.VoksLeft = tally.VoksLeft(log.InEffect.Allowance);
+    log.BytesRead = bytesRead;
+    return log;
 }
 
 std::int32_t TallyExistingLog(const std::string& path, bool& hushed) {
-    return CountExistingLog(path, hushed).VoksLeft;
+    return TallyExistingLogBytes(path, hushed).VoksLeft;
 }
 
-std::optional<LogCount> CountLogFile(const std::string& path, std::string_view header,
-                                     const std::function<void()>& warnMissing, bool& hushed) {
+std::optional<TalliedLog> CountLogFile(const std::string& path, std::string_view header,
+                                       const std::function<void()>& warnMissing, bool& hushed) {
     if (NameExists(path)) {
-        return CountExistingLog(path, hushed);
+        return TallyExistingLogBytes(path, hushed);
     }
     warnMissing();
     try {
@@ -117,12 +118,12 @@ std::optional<LogCount> CountLogFile(const std::string& path, std::string_view h
     } catch (const FileError&) {
         return std::nullopt;
     }
-    return CountExistingLog(path, hushed);
+    return TallyExistingLogBytes(path, hushed);
 }
 
 std::optional<std::int32_t> TallyLogFile(const std::string& path, std::string_view header,
                                          const std::function<void()>& warnMissing, bool& hushed) {
-    const std::optional<LogCount> count = CountLogFile(path, header, warnMissing, hushed);
+    const std::optional<TalliedLog> count = CountLogFile(path, header, warnMissing, hushed);
     return count ? std::optional(count->VoksLeft) : std::nullopt;
 }
 
