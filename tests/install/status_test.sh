@@ -179,9 +179,9 @@ let_go
 # With a plan period the JSON carries the period and its pace, on a day fixed by faketime: 16
 # December, day 16 of 31. 38 units dated the 14th leave 562, 35 a day, and last the period; 438
 # by the 14th (27 a day) run out on the 22nd. The line is as without a period.
-folder="$work/period"
-mkdir "$folder"
-printf '[period]\nstarts = 2026-12-01\n' >"$folder/vokplan.toml"
+period_folder="$work/period"
+mkdir "$period_folder"
+printf '[period]\nstarts = 2026-12-01\n' >"$period_folder/vokplan.toml"
 period_json() { # period_json <voksLeft> <hoursMinutes> <voksPerDayLeft> <runsOutOn>
   printf '{"voksLeft": %s, "hoursMinutes": "%s", "allowance": 600, "call": null, "period": {"first": "2026-12-01", "last": "2026-12-31", "day": 16, "days": 31, "voksPerDayLeft": %s, "runsOutOn": %s}}' "$@"
 }
@@ -193,23 +193,23 @@ for who in launcher program; do
   for i in 0 1; do
     name="${period_names[i]}" log="${period_logs[i]}" out="${period_outs[i]}"
     line="${period_lines[i]}"
-    printf '%s' "$log" >"$folder/voklog.txt"
-    before="$(snapshot "$folder")"
+    printf '%s' "$log" >"$period_folder/voklog.txt"
+    before="$(snapshot "$period_folder")"
     rc=0
     if [[ "$who" == launcher ]]; then
-      timeout 10 env -i PATH=/usr/bin:/bin HOME="$work/home" VOKTIMER_DIR="$folder" \
+      timeout 10 env -i PATH=/usr/bin:/bin HOME="$work/home" VOKTIMER_DIR="$period_folder" \
         VOKTIMER_PROGRAM="$standin" faketime '2026-12-16 12:00:00' "$launcher" --status --json \
         >"$work/stdout" 2>"$work/stderr" || rc=$?
     else
-      (cd "$folder" && timeout 10 env -i PATH=/usr/bin:/bin HOME="$work/home" \
+      (cd "$period_folder" && timeout 10 env -i PATH=/usr/bin:/bin HOME="$work/home" \
         faketime '2026-12-16 12:00:00' "$program" --status --json) >"$work/stdout" \
         2>"$work/stderr" || rc=$?
     fi
     echo "$rc" >"$work/rc"
     expect "$who, period, $name" "$out" "" 0
-    run "$who" "$folder" --status
+    run "$who" "$period_folder" --status
     expect "$who, period line, $name" "$line" "" 0
-    [[ "$(snapshot "$folder")" == "$before" ]] || fail "$who, period, $name: the folder changed"
+    [[ "$(snapshot "$period_folder")" == "$before" ]] || fail "$who, period, $name: the folder changed"
   done
 done
 
