@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for the start-up figures: a bare Qt Widgets program that builds the same controls as
-// VokTimer's four windows (the same classes, as many of each), shows the first window at the
+// VokTimer's windows (the same classes, as many of each), shows the first window at the
 // main window's size, and does nothing else: no fonts, no placing, no handlers, no files.
 #include <QApplication>
 #include <QDialog>
@@ -39,11 +39,12 @@ void AddButtons(QWidget& parent, int count) {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
 
-    // The main window: a menu bar with two items, 5 edits, 15 labels, 8 buttons.
+    // The main window: a menu bar with three items, 5 edits, 15 labels, 8 buttons.
     QMainWindow main;
     main.setWindowTitle(QStringLiteral("Bare Window"));
     main.menuBar()->addAction(QStringLiteral("Exit"));
     main.menuBar()->addAction(QStringLiteral("Help"));
+    main.menuBar()->addAction(QStringLiteral("Period"));
     auto* client = new QWidget(&main);
     main.setCentralWidget(client);
     Add<QLineEdit>(*client, 5);
@@ -64,11 +65,14 @@ int main(int argc, char* argv[]) {
     Add<QRadioButton>(*group, 2);
     AddButtons(entry, 2);
 
-    // The help window: 2 labels, a text memo and a button.
-    QWidget help(nullptr, Qt::Window);
+    // The help window, a dialog: 2 labels, a text memo and a button.
+    QDialog help;
     AddLabels(help, 2);
     Add<QPlainTextEdit>(help, 1);
     AddButtons(help, 1);
+
+    // The period window, a dialog whose tabs are made when it is first opened.
+    QDialog period;
 
     main.show();
     return QApplication::exec();

@@ -20,7 +20,7 @@ void AppendFileLines(const std::string& path, bool keepEmptyLines, QString& text
     });
 }
 
-std::string MemoBytes(const QPlainTextEdit& memo, const QString& lineBreak) {
+QString MemoText(const QPlainTextEdit& memo, const QString& lineBreak) {
     QString text;
     const QTextDocument& document = *memo.document();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -30,7 +30,11 @@ std::string MemoBytes(const QPlainTextEdit& memo, const QString& lineBreak) {
         text += block.text();
     }
     text.replace(QChar::LineSeparator, QChar(u'\n'));
-    return ToBytes(text);
+    return text;
+}
+
+std::string MemoBytes(const QPlainTextEdit& memo, const QString& lineBreak) {
+    return ToBytes(MemoText(memo, lineBreak));
 }
 
 } // namespace vok::ui

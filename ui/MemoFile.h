@@ -16,7 +16,9 @@ namespace vok::ui {
 // read. Raises FileError.
 void AppendFileLines(const std::string& path, bool keepEmptyLines, QString& text);
 
-// The memo's whole text as file bytes, paragraphs separated by lineBreak.
+// The memo's whole text, paragraphs separated by lineBreak and soft line breaks made LFs.
+QString MemoText(const QPlainTextEdit& memo, const QString& lineBreak);
+// ... as file bytes.
 std::string MemoBytes(const QPlainTextEdit& memo, const QString& lineBreak);
 
 } // namespace vok::ui

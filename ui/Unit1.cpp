@@ -21,6 +21,7 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/Unit5.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -58,10 +59,11 @@ TForm1::TForm1(Platform& platform) : platform_(platform), kept_(platform) {
 
 TForm1::~TForm1() = default;
 
-void TForm1::AttachWindows(TForm2& form2, TForm3& form3, TForm4& form4) {
+void TForm1::AttachWindows(TForm2& form2, TForm3& form3, TForm4& form4, TForm5& form5) {
     form2_ = &form2;
     form3_ = &form3;
     form4_ = &form4;
+    form5_ = &form5;
 }
 
 void TForm1::BuildControls() {
@@ -70,6 +72,7 @@ void TForm1::BuildControls() {
     move(199, 100);
     Exit1 = menuBar()->addAction(QStringLiteral("Exit"));
     Help = menuBar()->addAction(QStringLiteral("Help"));
+    Period = menuBar()->addAction(QStringLiteral("Period"));
 
     auto* client = new QWidget(this);
     setCentralWidget(client);
@@ -144,6 +147,7 @@ void TForm1::ConnectHandlers() {
     ConnectHandler(platform_, ExitButton, &QPushButton::clicked, this, &TForm1::ExitButtonClick);
     ConnectHandler(platform_, Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
     ConnectHandler(platform_, Help, &QAction::triggered, this, &TForm1::HelpClick);
+    ConnectHandler(platform_, Period, &QAction::triggered, this, &TForm1::PeriodClick);
     ConnectHandler(platform_, Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     ConnectHandler(platform_, Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
 }
@@ -215,6 +219,7 @@ void TForm1::UpdateButtons() {
     }
     StopButton->setEnabled(!idle);
     Start->setEnabled(idle);
+    TellShownChanged();
 }
 
 void TForm1::RefreshAfterDialog() {
@@ -222,6 +227,15 @@ void TForm1::RefreshAfterDialog() {
     VoksLeftAfter->setText(VoksLeftDisp->text());
     Label11->setText(Label10->text());
     OfferNewPeriodWhenIdle();
+}
+
+void TForm1::PlanSaved() {
+    // A call timed, or stopped and not yet through the log, keeps the figures it started
+    // with; its Stop tallies by the new plan.
+    if (Timer1->isActive() || stopped_) {
+        return;
+    }
+    RefreshAfterDialog();
 }
 
 void TForm1::TallyLog() {
@@ -238,6 +252,7 @@ void TForm1::TallyLog() {
     Shared.VoksLeft = count->VoksLeft;
     VoksLeftDisp->setText(Decimal(count->VoksLeft));
     Label10->setText(FromBytes(UnitsAsHoursMinutes(count->VoksLeft, count->InEffect)));
+    TellShownChanged();
 }
 
 QString TForm1::ConfirmEntryText(const QString& entry) const {
@@ -293,7 +308,7 @@ void TForm1::StartClick() {
     KeepStartedCall();
     UpdateTick();
     if (Argument(3) == QStringLiteral("x")) {
-        platform_.MinimiseApplication();
+        MinimiseOrHide();
     }
 }
 
@@ -328,13 +343,61 @@ void TForm1::UpdateTickAt(const ClockReading& now) {
     const QString title = QStringLiteral(" ") + Label11->text() + WindowTitleSuffix;
     setWindowTitle(title);
     platform_.SetApplicationTitle(title);
-    if (left.Voks < Shared.CallPlan.WarnBelow) {
+    if (IsLow(left.Voks)) {
         Hush->setVisible(!Shared.Hushed);
         if (!Shared.Hushed) {
             platform_.Beep();
         }
         setWindowTitle(title + QStringLiteral("!!!"));
     }
+    TellShownChanged();
+}
+
+bool TForm1::IsLow(std::int32_t voksLeft) const {
+    return voksLeft < PlanInForce().WarnBelow;
+}
+
+const Plan& TForm1::PlanInForce() const {
+    // A call, running or stopped, is counted by the plan of its Start until it is through.
+    return Timer1->isActive() || stopped_ ? Shared.CallPlan : Shared.TalliedPlan;
+}
+
+std::optional<CallStatus> TForm1::CurrentStatus() const {
+    // Until a tally has succeeded the window has no figures to show.
+    if (VoksLeftDisp->text().isEmpty()) {
+        return std::nullopt;
+    }
+    std::optional<CallRecord> call;
+    // Start clears the start time until the call's figures are set, and Stop keeps them until
+    // its entry is answered.
+    if ((Timer1->isActive() || stopped_) && !StartDisp->text().isEmpty()) {
+        call = CallRecord{};
+        call->Start = Shared.StartDateTime;
+        call->Rate = Shared.EveningRate;
+        call->BootClockStartMs = Shared.StartBootClockMs;
+        call->CallPlan = Shared.CallPlan;
+        // Stopped, the call keeps the figures its entry was made with, as its record does.
+        if (stopped_) {
+            call->State = CallState::Stopped;
+            call->ElapsedMs = stopped_->At.BootClockMs - Shared.StartBootClockMs;
+        }
+    }
+    return StatusOf(Shared.VoksLeft, call, true, platform_.BootClockMs(), Shared.TalliedPlan);
+}
+
+void TForm1::TellShownChanged() {
+    for (Form1Watcher* watcher : watchers_) {
+        watcher->ShownChanged();
+    }
+}
+
+void TForm1::MinimiseOrHide() {
+    for (Form1Watcher* watcher : watchers_) {
+        if (watcher->HidWindows()) {
+            return;
+        }
+    }
+    platform_.MinimiseApplication();
 }
 
 QString TForm1::TimedEntryFromDisplay() const {
@@ -380,6 +443,7 @@ void TForm1::StopButtonClick() {
 
 void TForm1::HushClick() {
     Shared.Hushed = true;
+    TellShownChanged();
 }
 
 void TForm1::Timer1Timer() {
@@ -463,10 +527,18 @@ void TForm1::OfferNewPeriod() {
     MarkNewPeriodOffered(Shared.LogFileName, platform_.LocalNow());
 }
 
+void TForm1::ShowWithoutBlocking(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 void TForm1::HelpClick() {
-    form4_->show();
-    form4_->raise();
-    form4_->activateWindow();
+    ShowWithoutBlocking(*form4_);
+}
+
+void TForm1::PeriodClick() {
+    ShowWithoutBlocking(*form5_);
 }
 
 void TForm1::ShowCannotExit() {
@@ -535,6 +607,9 @@ void TForm1::OfferUnfinishedCall() {
         RemoveCallRecord(recordPath);
         return;
     }
+    for (Form1Watcher* watcher : watchers_) {
+        watcher->UnfinishedCallFound();
+    }
     const QString entry = UnfinishedCallEntry(*record);
     if (record->State == CallState::Running) {
         // The status shows the call's final figures while it is offered.
@@ -595,7 +670,7 @@ void TForm1::RunStartupOptions() {
         StartClick();
     }
     if (Argument(2).toLower() == QStringLiteral("min")) {
-        platform_.MinimiseApplication();
+        MinimiseOrHide();
     }
 }
 

@@ -3,9 +3,11 @@
 
 #include "core/Band.h"
 #include "core/CallRecord.h"
+#include "core/CallStatus.h"
 #include "core/DateTime.h"
 #include "core/LogEntry.h"
 #include "core/Plan.h"
+#include "ui/Form1Watcher.h"
 #include "ui/KeptCall.h"
 #include "ui/Platform.h"
 #include "ui/Version.h"
@@ -15,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -27,6 +30,7 @@ namespace vok::ui {
 class TForm2;
 class TForm3;
 class TForm4;
+class TForm5;
 
 // The state every window shares, kept with the main window.
 struct SharedState {
@@ -56,7 +60,7 @@ public:
     ~TForm1() override;
 
     // The other windows, created after this one.
-    void AttachWindows(TForm2& form2, TForm3& form3, TForm4& form4);
+    void AttachWindows(TForm2& form2, TForm3& form3, TForm4& form4, TForm5& form5);
 
     Platform& ThePlatform() const { return platform_; }
     SharedState Shared;
@@ -73,6 +77,7 @@ public:
     void ExitButtonClick();
     void Exit1Click();
     void HelpClick();
+    void PeriodClick();
     void Timer1Timer();
     void Timer2Timer();
     // The system asks the program to end: a call being timed is kept on disk first.
@@ -86,6 +91,8 @@ public:
     void ResetDisplay();
     void UpdateButtons();
     void RefreshAfterDialog();
+    // A new plan was saved: it counts from the next tally, at once unless a call is in hand.
+    void PlanSaved();
     void TallyLog();
     void UpdateTick();
     // Offers the entry for the log and appends it on Yes, running beforeAppend first; true
@@ -100,6 +107,17 @@ public:
     void OfferNewPeriod();
     void OfferNewPeriodWhenIdle();
     void RunStartupOptions();
+
+    // For what follows the window from outside (the panel icon, the notices).
+    void Watch(Form1Watcher& watcher) { watchers_.push_back(&watcher); }
+    // The status line's figures for this moment, from the window's own: the units the log
+    // leaves and the call being timed (or stopped and not yet answered); none before the first
+    // tally.
+    std::optional<CallStatus> CurrentStatus() const;
+    // Whether so few units are left that the window warns.
+    bool IsLow(std::int32_t voksLeft) const;
+    // The plan the figures on show are counted by.
+    const Plan& PlanInForce() const;
 
     // Fields.
     QLineEdit* StartDisp;
@@ -134,6 +152,7 @@ public:
     QPushButton* ExitButton;
     QAction* Exit1;
     QAction* Help;
+    QAction* Period;
     // Timers.
     QTimer* Timer1; // the call timer: running exactly while a call is timed
     QTimer* Timer2; // reads the start options once, just after start-up
@@ -171,11 +190,16 @@ private:
     void ShowCannotExit();
     // The reset of the log, after its question; entries dated from keepFrom on stay.
     void ResetLogFrom(const std::optional<CivilDate>& keepFrom);
+    static void ShowWithoutBlocking(QWidget& window);
+    // Minimises the windows, or lets a watcher hide them to the panel.
+    void MinimiseOrHide();
+    void TellShownChanged();
 
     Platform& platform_;
     TForm2* form2_ = nullptr;
     TForm3* form3_ = nullptr;
     TForm4* form4_ = nullptr;
+    TForm5* form5_ = nullptr;
     bool initialised_ = false;
     bool tickInProgress_ = false;
     std::optional<StoppedCall> stopped_;
@@ -184,6 +208,7 @@ private:
     std::optional<CivilDate> logChangedAtStart_; // the log's last change, before start-up
 
     KeptCall kept_;
+    std::vector<Form1Watcher*> watchers_;
 };
 
 } // namespace vok::ui

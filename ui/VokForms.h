@@ -5,10 +5,11 @@
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
+#include "ui/Unit5.h"
 
 namespace vok::ui {
 
-// The program's four windows, created once in this order and kept until it ends.
+// The program's five windows, created once in this order and kept until it ends.
 struct VokForms {
     explicit VokForms(Platform& platform);
 
@@ -16,6 +17,7 @@ struct VokForms {
     TForm2 Form2;
     TForm3 Form3;
     TForm4 Form4;
+    TForm5 Form5;
 };
 
 } // namespace vok::ui

@@ -6,6 +6,11 @@ interface (AT-SPI), as a screen reader does.
                                        "window title: role|name|description|focused"
   accessible_tree.py press APP NAME ROLE
                                        does the first action of the object so named
+  accessible_tree.py value APP NAME ROLE
+                                       prints the text the object so named holds
+  accessible_tree.py centre APP NAME ROLE
+                                       prints "x y": the middle of the object on the screen,
+                                       for a real mouse click there
 """
 import sys
 import time
@@ -45,20 +50,33 @@ def dump(app):
                   f"{node.get_description()}|{'focused' if focused else ''}")
 
 
-def press(app, name, role):
+def find(app, name, role):
     for node in tree(app):
         if node.get_name() == name and node.get_role_name() == role:
-            Atspi.Action.do_action(node, 0)
-            return
+            return node
     sys.exit(f"no {role} named {name}")
+
+
+def press(app, name, role):
+    Atspi.Action.do_action(find(app, name, role), 0)
+
+
+def value(app, name, role):
+    node = find(app, name, role)
+    print(Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node)))
+
+
+def centre(app, name, role):
+    box = Atspi.Component.get_extents(find(app, name, role), Atspi.CoordType.SCREEN)
+    print(box.x + box.width // 2, box.y + box.height // 2)
 
 
 def main():
     command, app = sys.argv[1], application(sys.argv[2])
     if command == "dump":
         dump(app)
-    elif command == "press":
-        press(app, sys.argv[3], sys.argv[4])
+    elif command in ("press", "value", "centre"):
+        {"press": press, "value": value, "centre": centre}[command](app, sys.argv[3], sys.argv[4])
     else:
         sys.exit(f"unknown command {command}")
 

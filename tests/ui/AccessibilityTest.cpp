@@ -83,6 +83,24 @@ TEST_F(AccessibilityTest, WindowsAreWindowsAndMemosAreNamed) {
     ExpectReading(Form4().Memo1, {QAccessible::EditableText, "Read-me", ""});
 }
 
+TEST_F(AccessibilityTest, ThePeriodWindowIsADialogWithItsPlanReadOut) {
+    Form1().Period->trigger();
+    ExpectReading(&Form5(), {QAccessible::Dialog, "Period", ""});
+    ExpectReading(Form5().PlanText, {QAccessible::EditableText, "Plan file (vokplan.toml)", ""});
+    ExpectReading(Form5().PlanWords,
+                  {QAccessible::StaticText, Form5().PlanWords->text(), "Plan in effect"});
+    EXPECT_TRUE(Form5().PlanWords->text().startsWith("600 Voks a period."));
+    ExpectReading(Form5().Save, {QAccessible::Button, "Save", ""});
+    ExpectReading(Form5().CloseButton, {QAccessible::Button, "Close", ""});
+    QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(Form5().PageControl1);
+    ASSERT_NE(tabs, nullptr);
+    QStringList pageNames;
+    for (int i = 0; i < tabs->childCount(); ++i) {
+        pageNames << tabs->child(i)->text(QAccessible::Name);
+    }
+    EXPECT_TRUE(pageNames.contains("Plan")) << pageNames.join(", ").toStdString();
+}
+
 TEST_F(AccessibilityTest, TheMainWindowOpensWithFocusOnStartSoSpaceStartsACall) {
     QApplication::setActiveWindow(&Form1());
     ASSERT_EQ(QApplication::focusWidget(), Form1().Start);

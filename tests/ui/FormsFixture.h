@@ -34,7 +34,7 @@ inline QString ConfirmText(const QString& entry) {
            QString::fromStdString(Header) + QStringLiteral("\r\n") + entry;
 }
 
-// The four windows in a fresh working folder, on a scripted platform set to
+// The windows in a fresh working folder, on a scripted platform set to
 // Tuesday 15 December 2026, 10:40.
 class FormsFixture : public ::testing::Test {
 protected:
@@ -43,6 +43,9 @@ protected:
 
     // Creates the windows (and shows the main window, which runs its start-up).
     void StartProgram();
+    // The two halves of StartProgram, for what must follow the window from its first tally.
+    void MakeWindows();
+    void ShowMainWindow();
     void SetClock(const CivilDate& date, int hours, int minutes, int seconds = 0, int ms = 0);
 
     // The log holding the header and one line per given units figure.
@@ -61,6 +64,7 @@ protected:
     TForm2& Form2() { return forms_->Form2; }
     TForm3& Form3() { return forms_->Form3; }
     TForm4& Form4() { return forms_->Form4; }
+    TForm5& Form5() { return forms_->Form5; }
 
     ScriptedPlatform platform;
 
