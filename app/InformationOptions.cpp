@@ -3,8 +3,12 @@
 
 #include "core/BootClock.h"
 #include "core/CallStatus.h"
+#include "core/CheckedArithmetic.h"
 #include "core/Errors.h"
+#include "core/LogByDay.h"
 #include "core/LogCsv.h"
+#include "core/LogEntry.h"
+#include "core/PeriodPace.h"
 #include "core/Plan.h"
 #include "core/StatusText.h"
 
@@ -59,11 +63,6 @@ void ReportError(std::string_view message) {
     Write(stderr, ErrorReportText(message) + "\n");
 }
 
-std::string StatusText(bool json) {
-    const CallStatus status = ReadCallStatus(BootClockNowMs());
-    return (json ? StatusJsonText(status) : StatusLineText(status)) + "\n";
-}
-
 // Today in local time: the export reads two-digit years in its century.
 CivilDate LocalToday() {
     const std::time_t now = std::time(nullptr);
@@ -72,6 +71,31 @@ CivilDate LocalToday() {
         throw FileError(errno);
     }
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+// A log that changes between the status's count and the reading by day is read again, so that
+// the period's figures are of the log the status counted.
+constexpr int MostPaceReads = 5;
+
+std::string StatusJson() {
+    for (int read = 1;; ++read) {
+        const CallStatus status = ReadCallStatus(BootClockNowMs());
+        if (!status.InEffect.Period) {
+            return StatusJsonText(status);
+        }
+        const CivilDate today = LocalToday();
+        const LogByDay log = ReadLogByDay(std::string(DefaultLogFileName), today);
+        if (CheckedSub(std::int64_t{status.InEffect.Allowance}, log.Sum) != status.VoksLeft &&
+            read < MostPaceReads) {
+            continue;
+        }
+        const std::int32_t running = status.Call ? status.Call->Use.VoksUsed : 0;
+        return StatusJsonText(status, PaceOf(status.InEffect, log, today, running));
+    }
+}
+
+std::string StatusText(bool json) {
+    return (json ? StatusJson() : StatusLineText(ReadCallStatus(BootClockNowMs()))) + "\n";
 }
 
 // Passes the CSV on to standard output as it is made; a write that fails ends it.

@@ -2,6 +2,7 @@
 #include "core/LogHistory.h"
 
 #include "core/AtomicFileWrite.h"
+#include "core/BillingPeriod.h"
 #include "core/Errors.h"
 #include "core/LogLines.h"
 
@@ -39,15 +40,19 @@ bool MakeFolderIfMissing(const std::string& folder) {
 
 // Writes the copy under the first free name; its path.
 std::string PlaceCopy(const PeriodHistory& history, const std::string& logPath,
-                      std::string_view summary) {
+                      std::string_view summary, const std::optional<std::string_view>& closing) {
     const std::filesystem::path folder(history.Folder);
     TemporaryFile copy((folder / "voklog").string());
     copy.KeepModeOf(logPath);
-    // Every byte, also any after byte 26: the copy is the log as the old log keeps it.
-    ForEachChunk(logPath, [&copy](std::string_view chunk) {
-        copy.Write(chunk);
-        return true;
-    });
+    if (closing) {
+        copy.Write(*closing);
+    } else {
+        // Every byte, also any after byte 26: the copy is the log as the old log keeps it.
+        ForEachChunk(logPath, [&copy](std::string_view chunk) {
+            copy.Write(chunk);
+            return true;
+        });
+    }
     copy.Write(summary);
     copy.FlushAndClose();
     for (int number = 1; number <= MostCopiesOfADay; ++number) {
@@ -74,17 +79,21 @@ std::string HistoryFileName(const CivilDate& day, int copy) {
     return name + ".txt";
 }
 
-CivilDate HistoryFileDay(const CivilDate& resetDay) {
-    return resetDay;
+CivilDate HistoryFileDay(const CivilDate& resetDay, const Plan& plan,
+                         const std::optional<CivilDate>& lastEntryDay) {
+    if (!plan.Period) {
+        return resetDay;
+    }
+    return PeriodContaining(*plan.Period, lastEntryDay.value_or(resetDay)).Last;
 }
 
 KeptPeriod KeepInHistory(const PeriodHistory& history, const std::string& logPath,
-                         std::string_view summary) {
+                         std::string_view summary, const std::optional<std::string_view>& closing) {
     KeptPeriod kept;
     kept.Folder = history.Folder;
     kept.MadeFolder = MakeFolderIfMissing(history.Folder);
     try {
-        kept.Path = PlaceCopy(history, logPath, summary);
+        kept.Path = PlaceCopy(history, logPath, summary, closing);
     } catch (...) {
         TakeBackFromHistory(kept);
         throw;

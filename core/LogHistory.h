@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/DateTime.h"
+#include "core/Plan.h"
 
 #include <optional>
 #include <string>
@@ -18,9 +19,11 @@ std::string HistoryFolderBeside(const std::string& logPath);
 // a third "-3", and so on.
 std::string HistoryFileName(const CivilDate& day, int copy = 1);
 
-// The day a closing period's file is named by: the day of the reset. This is where a plan's
-// period, once the reset knows it, would name the file by the period's last day instead.
-CivilDate HistoryFileDay(const CivilDate& resetDay);
+// The day a closing period's file is named by: the day of the reset; with a plan period, the
+// last day of the period the closing log's latest entry (not after the reset) falls in, or of
+// the one holding the reset day when it has no dated entry.
+CivilDate HistoryFileDay(const CivilDate& resetDay, const Plan& plan = Plan{},
+                         const std::optional<CivilDate>& lastEntryDay = std::nullopt);
 
 // Where a reset keeps the period it closes.
 struct PeriodHistory {
@@ -38,9 +41,10 @@ struct KeptPeriod {
 // Keeps a copy of the log, byte for byte, with the summary lines after it, as a new file in the
 // history folder (made when missing) under the first free name for the day. The file appears
 // whole or not at all, and never takes the place of another. Raises FileError, and leaves no
-// file or folder behind then.
+// file or folder behind then. With closing, those bytes stand for the log's (its mode is kept).
 KeptPeriod KeepInHistory(const PeriodHistory& history, const std::string& logPath,
-                         std::string_view summary);
+                         std::string_view summary,
+                         const std::optional<std::string_view>& closing = std::nullopt);
 
 // Takes a kept copy back: the file, and the folder when it was made for it and holds nothing
 // else.

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/LogReset.h"
 
+#include "core/AtomicFileWrite.h"
 #include "core/Errors.h"
 #include "core/LogFile.h"
+#include "core/LogLines.h"
+#include "core/LogSplit.h"
 #include "core/LogTally.h"
 
 #include <cerrno>
@@ -43,10 +46,66 @@ bool OldLogCanGo(const std::string& oldLogPath) {
 
 } // namespace
 
+namespace {
+
+std::string FileBytes(const std::string& path) {
+    std::string bytes;
+    ForEachChunk(path, [&bytes](std::string_view chunk) {
+        bytes.append(chunk);
+        return true;
+    });
+    return bytes;
+}
+
+// The reset that keeps the new period's entries: the old log and the history copy get the
+// closing part and its summary, and the log is replaced by the header and the kept lines. Both
+// files are written in full before either takes its place.
+std::optional<std::string> ResetKeeping(const std::string& logPath, const std::string& oldLogPath,
+                                        std::string_view header,
+                                        const std::optional<PeriodHistory>& history,
+                                        const std::string& bytes, const SplitLog& split) {
+    const std::string summary = PeriodSummary(split.ClosingSum);
+    TemporaryFile old(oldLogPath);
+    old.KeepModeOf(logPath);
+    old.Write(split.Closing);
+    old.Write(summary);
+    old.FlushAndClose();
+    TemporaryFile fresh(logPath);
+    fresh.KeepModeOf(logPath);
+    fresh.Write(std::string(header).append(LineEnd));
+    fresh.Write(split.Kept);
+    fresh.FlushAndClose();
+    // An entry appended meanwhile (another program in the folder) would be lost with the log.
+    if (FileBytes(logPath) != bytes) {
+        throw FileError(EAGAIN);
+    }
+    std::optional<KeptPeriod> kept;
+    if (history) {
+        kept = KeepInHistory(*history, logPath, summary, split.Closing);
+    }
+    try {
+        if (!old.RenameTo(oldLogPath)) {
+            throw FileError(EACCES);
+        }
+    } catch (...) {
+        if (kept) {
+            TakeBackFromHistory(*kept);
+        }
+        throw;
+    }
+    if (!fresh.RenameTo(logPath)) {
+        throw FileError(EACCES);
+    }
+    return kept ? std::optional(kept->Path) : std::nullopt;
+}
+
+} // namespace
+
 std::optional<std::string> ResetLogFiles(const std::string& logPath, const std::string& oldLogPath,
                                          std::string_view header,
                                          const std::function<void()>& warnOldLogMissing,
-                                         const std::optional<PeriodHistory>& history) {
+                                         const std::optional<PeriodHistory>& history,
+                                         const std::optional<CivilDate>& keepFrom) {
     if (!OldLogCanGo(oldLogPath)) {
         warnOldLogMissing();
     }
@@ -54,12 +113,25 @@ std::optional<std::string> ResetLogFiles(const std::string& logPath, const std::
     // that tally may have failed.
     bool hushed = false;
     const TalliedLog count = TallyExistingLogBytes(logPath, hushed);
+    // The entries' dates are read only where they matter: for the lines that stay, and for
+    // the name of a plan period's history file.
+    std::optional<PeriodHistory> named = history;
+    if (keepFrom || (history && count.InEffect.Period)) {
+        const std::string bytes = FileBytes(logPath);
+        const SplitLog split = SplitLogAt(bytes, keepFrom, history ? history->Day : *keepFrom);
+        if (named) {
+            named->Day = HistoryFileDay(history->Day, count.InEffect, split.LastClosingDay);
+        }
+        if (!split.Kept.empty()) {
+            return ResetKeeping(logPath, oldLogPath, header, named, bytes, split);
+        }
+    }
     // Any 32-bit figure left gives units used that fit 64 bits.
     const std::string summary =
         PeriodSummary(std::int64_t{count.InEffect.Allowance} - count.VoksLeft);
     std::optional<KeptPeriod> kept;
-    if (history) {
-        kept = KeepInHistory(*history, logPath, summary);
+    if (named) {
+        kept = KeepInHistory(*named, logPath, summary);
     }
     try {
         // The old log is not deleted ahead: the rename replaces it in one step, so it stays as

@@ -27,9 +27,17 @@ std::string PeriodSummary(std::int64_t voksUsed);
 // With a history, the closing log and its summary are first kept there as well (see
 // KeepInHistory): a copy that cannot be made stops the reset before the log is touched, and a
 // failure before the log has become the old log takes the copy back. Returns the copy's path.
-std::optional<std::string>
-ResetLogFiles(const std::string& logPath, const std::string& oldLogPath, std::string_view header,
-              const std::function<void()>& warnOldLogMissing,
-              const std::optional<PeriodHistory>& history = std::nullopt);
+// The history's day is the day of the reset; the copy is named by HistoryFileDay.
+//
+// With keepFrom, a new period's first day, the timed and entered entries dated on or after it
+// stay in the new log after its header, and are neither in the old log, the copy nor the
+// summary (see SplitLogAt). The old log and the new log are then both written in full before
+// either takes its place; a log that changed since it was read raises FileError and changes
+// nothing.
+std::optional<std::string> ResetLogFiles(const std::string& logPath, const std::string& oldLogPath,
+                                         std::string_view header,
+                                         const std::function<void()>& warnOldLogMissing,
+                                         const std::optional<PeriodHistory>& history = std::nullopt,
+                                         const std::optional<CivilDate>& keepFrom = std::nullopt);
 
 } // namespace vok

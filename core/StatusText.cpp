@@ -5,6 +5,7 @@
 #include "core/CallFigures.h"
 #include "core/DateTime.h"
 #include "core/HoursMinutes.h"
+#include "core/PeriodPace.h"
 
 #include <cstdint>
 
@@ -49,11 +50,29 @@ std::string StatusLineText(const CallStatus& status) {
                 : ", next Vok in " + MinutesSecondsText(WholeSeconds(call.Use.NextVokInMs)));
 }
 
-std::string StatusJsonText(const CallStatus& status) {
+namespace {
+
+// "2026-12-31".
+std::string IsoDateText(const CivilDate& date) {
+    return IsoDateTimeText(DateTime::FromParts(date, 0)).substr(0, 10);
+}
+
+std::string PeriodJson(const PeriodPace& pace) {
+    return "{\"first\": " + JsonString(IsoDateText(pace.Period.First)) +
+           ", \"last\": " + JsonString(IsoDateText(pace.Period.Last)) +
+           ", \"day\": " + std::to_string(pace.Day) + ", \"days\": " + std::to_string(pace.Days) +
+           ", \"voksPerDayLeft\": " + std::to_string(pace.VoksPerDayLeft) + ", \"runsOutOn\": " +
+           (pace.RunsOutOn ? JsonString(IsoDateText(*pace.RunsOutOn)) : std::string("null")) + "}";
+}
+
+} // namespace
+
+std::string StatusJsonText(const CallStatus& status, const std::optional<PeriodPace>& pace) {
     return "{\"voksLeft\": " + std::to_string(status.VoksLeft) + ", \"hoursMinutes\": " +
            JsonString(UnitsAsHoursMinutes(status.VoksLeft, status.InEffect)) +
            ", \"allowance\": " + std::to_string(status.InEffect.Allowance) +
-           ", \"call\": " + (status.Call ? CallJson(*status.Call) : std::string("null")) + "}";
+           ", \"call\": " + (status.Call ? CallJson(*status.Call) : std::string("null")) +
+           (pace ? ", \"period\": " + PeriodJson(*pace) : std::string()) + "}";
 }
 
 std::string JsonString(std::string_view bytes) {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "core/CallStatus.h"
+#include "core/PeriodPace.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,9 +17,12 @@ std::string StatusLineText(const CallStatus& status);
 
 // One JSON object: {"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": null},
 // the call's figures in place of null while one is timed. voksLeft is the units left at the
-// call's start, allowance the plan's; a stopped call has "stopped": true and
-// "nextVokInSeconds": null.
-std::string StatusJsonText(const CallStatus& status);
+// call's start; allowance is the plan's; a stopped call has "stopped": true and
+// "nextVokInSeconds": null. With a pace, "period" follows: {"first": "2026-12-01", "last":
+// "2026-12-31", "day": 16, "days": 31, "voksPerDayLeft": 37, "runsOutOn": "2026-12-27"}, the
+// day the allowance runs out at this pace, or null when it lasts the period.
+std::string StatusJsonText(const CallStatus& status,
+                           const std::optional<PeriodPace>& pace = std::nullopt);
 
 // A JSON string of bytes read as Latin-1, as the program reads every text file.
 std::string JsonString(std::string_view bytes);

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Unit1.h"
 
+#include "core/BillingPeriod.h"
 #include "core/CallFigures.h"
 #include "core/CallLock.h"
 #include "core/CallRecord.h"
 #include "core/ChargeRules.h"
 #include "core/Errors.h"
 #include "core/IntegerText.h"
+#include "core/LogByDay.h"
 #include "core/LogFile.h"
 #include "core/LogHistory.h"
 #include "core/LogReset.h"
 #include "core/LogTally.h"
+#include "core/NewPeriodOffer.h"
 #include "ui/AccessibleNames.h"
 #include "ui/FormLayout.h"
 #include "ui/HandlerGuard.h"
@@ -176,6 +179,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::Initialise() {
+    // Before start-up writes to the log: whether a new period was offered in an earlier run.
+    logChangedAtStart_ = LastChangedDay(Shared.LogFileName);
     Shared.LineBreak = QStringLiteral("\r\n");
     Shared.LogHeader = DefaultLogHeader;
     ResetDisplay();
@@ -200,6 +205,7 @@ void TForm1::ResetDisplay() {
     Label11->clear();
     Shared.Hushed = false;
     TallyLog();
+    OfferNewPeriodWhenIdle();
 }
 
 Plan TForm1::ReadPlanInEffect() const {
@@ -220,6 +226,7 @@ void TForm1::RefreshAfterDialog() {
     TallyLog();
     VoksLeftAfter->setText(VoksLeftDisp->text());
     Label11->setText(Label10->text());
+    OfferNewPeriodWhenIdle();
 }
 
 void TForm1::PlanSaved() {
@@ -431,6 +438,7 @@ void TForm1::StopButtonClick() {
     TallyLog();
     stopped_.reset();
     UpdateButtons();
+    OfferNewPeriodWhenIdle();
 }
 
 void TForm1::HushClick() {
@@ -468,15 +476,55 @@ void TForm1::ResetLogClick() {
                              DialogKind::Confirm, DialogButtons::YesCancel) != DialogAnswer::Yes) {
         return;
     }
+    ResetLogFrom(std::nullopt);
+}
+
+void TForm1::ResetLogFrom(const std::optional<CivilDate>& keepFrom) {
     const auto warnOldLogMissing = [this] {
         platform_.MessageDlg(QStringLiteral("Old Log file not found"), DialogKind::Warning,
                              DialogButtons::Ok);
     };
     const PeriodHistory history{HistoryFolderBeside(Shared.LogFileName),
-                                HistoryFileDay(platform_.LocalNow().Date())};
+                                platform_.LocalNow().Date()};
     ResetLogFiles(Shared.LogFileName, Shared.OldLogFileName, Shared.LogHeader, warnOldLogMissing,
-                  history);
+                  history, keepFrom);
     ResetDisplay();
+}
+
+void TForm1::OfferNewPeriodWhenIdle() {
+    if (Shared.StartupDone) {
+        OfferNewPeriod();
+    }
+}
+
+void TForm1::OfferNewPeriod() {
+    const Plan& plan = Shared.TalliedPlan;
+    if (Timer1->isActive() || !plan.Period) {
+        return;
+    }
+    const CivilDate today = platform_.LocalNow().Date();
+    // The log is read by day only once a period, not at every tally.
+    if (periodLookedAt_ == PeriodContaining(*plan.Period, today).First) {
+        return;
+    }
+    std::optional<PeriodBoundary> boundary;
+    try {
+        boundary = BoundaryOf(plan, ReadLogByDay(Shared.LogFileName, today), today);
+    } catch (const VokError&) {
+        return; // the tally reports what is wrong with the log; looked at again next time
+    }
+    const bool offer = OffersNewPeriod(*boundary, periodLookedAt_, logChangedAtStart_);
+    periodLookedAt_ = boundary->First;
+    if (!offer) {
+        return;
+    }
+    if (platform_.MessageDlg(FromBytes(NewPeriodQuestion(boundary->First)), DialogKind::Confirm,
+                             DialogButtons::YesNo) == DialogAnswer::Yes) {
+        ResetLogFrom(boundary->First);
+        return;
+    }
+    // A No holds until the next boundary, also for the next run.
+    MarkNewPeriodOffered(Shared.LogFileName, platform_.LocalNow());
 }
 
 void TForm1::ShowWithoutBlocking(QWidget& window) {
@@ -528,6 +576,7 @@ void TForm1::Timer2Timer() {
     if (!Shared.StartupDone) {
         // A record that cannot be read is reported and the program starts all the same.
         Guarded(platform_, [this] { OfferUnfinishedCall(); });
+        Guarded(platform_, [this] { OfferNewPeriod(); });
         RunStartupOptions();
     }
 }

@@ -101,6 +101,11 @@ public:
                                const std::function<void()>& beforeAppend = {});
     // Offers a call whose record a program that ended mid-call left behind.
     void OfferUnfinishedCall();
+    // With a plan period, offers once per period boundary to reset a log that holds entries
+    // dated before the period's first day; never while a call is timed. The idle form waits
+    // for the start-up, which makes the first offer itself.
+    void OfferNewPeriod();
+    void OfferNewPeriodWhenIdle();
     void RunStartupOptions();
 
     // For what follows the window from outside (the panel icon, the notices).
@@ -183,6 +188,8 @@ private:
     QString NowAs(const char* pattern) const;
     QString Argument(std::size_t number) const;
     void ShowCannotExit();
+    // The reset of the log, after its question; entries dated from keepFrom on stay.
+    void ResetLogFrom(const std::optional<CivilDate>& keepFrom);
     static void ShowWithoutBlocking(QWidget& window);
     // Minimises the windows, or lets a watcher hide them to the panel.
     void MinimiseOrHide();
@@ -196,6 +203,10 @@ private:
     bool initialised_ = false;
     bool tickInProgress_ = false;
     std::optional<StoppedCall> stopped_;
+    // The first day of the period the offer of a new period last looked at.
+    std::optional<CivilDate> periodLookedAt_;
+    std::optional<CivilDate> logChangedAtStart_; // the log's last change, before start-up
+
     KeptCall kept_;
     std::vector<Form1Watcher*> watchers_;
 };

@@ -4,10 +4,10 @@
 # and the program in its working folder, with no display. For each folder (idle, a live call
 # whose lock this test holds, a call stopped with its entry offered, a call ended by SIGKILL, a
 # bad line, no log, a bad record, a FIFO in a file's place, a plan file beside the log and a
-# bad one, and the plan in words): the exact output, error text and
-# exit status, and the folder left byte for byte as it was. A suspend is charged (a boot-time
-# clock moved on in a time namespace), and a status polled while calls start and stop as fast
-# as they can never fails and never counts a call twice. The
+# bad one, and the plan in words): the exact output, error text and exit status, and the folder
+# left byte for byte as it was. A suspend is charged (a boot-time clock moved on in a time
+# namespace), and a status polled while calls start and stop as fast as they can never fails
+# and never counts a call twice. The
 # launcher's options never make the data folder, seed ReadMe.txt or start the program; the
 # manual page carries the version and every option.
 set -euo pipefail
@@ -119,10 +119,9 @@ badplan=$'# mine\nalowance = 1000\n'
 words1000="1000 Voks a period. Monday to Friday 08:00–18:00: 2 Voks per 30 seconds; otherwise 1 per 30 seconds. Every started block of 30 seconds is charged. Warning below 50 left."
 words600="600 Voks a period. Monday to Friday 08:00–18:00: 2 Voks a minute; otherwise 1 a minute. Every started minute is charged. Warning below 10 left."
 
-# name | log (562, bad: 562 and a bad line, fifo, -: none; with +plan or +badplan, a plan
-# beside it) | record (-: none; live; stopped;
-# killed; fifo; fifo-lock: a FIFO as the lock file and a record; or its text) | arguments |
-# stdout | stderr | exit status
+# name | log (562, bad: 562 and a bad line, fifo, -: none; with +plan or +badplan, a plan beside
+# it) | record (-: none; live; stopped; killed; fifo; fifo-lock: a FIFO as the lock file and a
+# record; or its text) | arguments | stdout | stderr | exit status
 cases=(
   "idle|562|-|--status|$line562||0"
   "idle, JSON|562|-|--status --json|$json562||0"
@@ -195,6 +194,43 @@ run launcher "$folder" --status
 run program "$folder" --status --json
 [[ "$(snapshot "$folder")" == "$before" ]] || fail "a live call's folder changed"
 let_go
+
+# With a plan period the JSON carries the period and its pace, on a day fixed by faketime: 16
+# December, day 16 of 31. 38 units dated the 14th leave 562, 35 a day, and last the period; 438
+# by the 14th (27 a day) run out on the 22nd. The line is as without a period.
+period_folder="$work/period"
+mkdir "$period_folder"
+printf '[period]\nstarts = 2026-12-01\n' >"$period_folder/vokplan.toml"
+period_json() { # period_json <voksLeft> <hoursMinutes> <voksPerDayLeft> <runsOutOn>
+  printf '{"voksLeft": %s, "hoursMinutes": "%s", "allowance": 600, "call": null, "period": {"first": "2026-12-01", "last": "2026-12-31", "day": 16, "days": 31, "voksPerDayLeft": %s, "runsOutOn": %s}}' "$@"
+}
+period_names=(slow fast)
+period_logs=("$log562" "${log562}400    Thu   10/12/26   09:00:00   03:20:00"$'\r\n')
+period_outs=("$(period_json 562 9:22 35 null)" "$(period_json 162 2:42 10 '"2026-12-22"')")
+period_lines=("$line562" "162 Voks left (2:42)")
+for who in launcher program; do
+  for i in 0 1; do
+    name="${period_names[i]}" log="${period_logs[i]}" out="${period_outs[i]}"
+    line="${period_lines[i]}"
+    printf '%s' "$log" >"$period_folder/voklog.txt"
+    before="$(snapshot "$period_folder")"
+    rc=0
+    if [[ "$who" == launcher ]]; then
+      timeout 10 env -i PATH=/usr/bin:/bin HOME="$work/home" VOKTIMER_DIR="$period_folder" \
+        VOKTIMER_PROGRAM="$standin" faketime '2026-12-16 12:00:00' "$launcher" --status --json \
+        >"$work/stdout" 2>"$work/stderr" || rc=$?
+    else
+      (cd "$period_folder" && timeout 10 env -i PATH=/usr/bin:/bin HOME="$work/home" \
+        faketime '2026-12-16 12:00:00' "$program" --status --json) >"$work/stdout" \
+        2>"$work/stderr" || rc=$?
+    fi
+    echo "$rc" >"$work/rc"
+    expect "$who, period, $name" "$out" "" 0
+    run "$who" "$period_folder" --status
+    expect "$who, period line, $name" "$line" "" 0
+    [[ "$(snapshot "$period_folder")" == "$before" ]] || fail "$who, period, $name: the folder changed"
+  done
+done
 
 # A suspend is charged: in a time namespace whose boot-time clock is ten minutes ahead (and
 # whose monotonic clock is not), the live call has run ten minutes longer.
