@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/InformationOptions.h"
 
+#include "core/BootClock.h"
 #include "core/CallStatus.h"
 #include "core/Errors.h"
-#include "core/MonotonicClock.h"
+#include "core/LogCsv.h"
 #include "core/Plan.h"
 #include "core/StatusText.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -21,6 +23,7 @@ constexpr std::string_view HelpText =
     "Usage: voktimer [start [min [x]]]\n"
     "       voktimer --status [--json]\n"
     "       voktimer --plan\n"
+    "       voktimer --export [--history]\n"
     "       voktimer --help | --version\n"
     "\n"
     "Vok Timer times telephone calls and counts the charge units (Voks) they use\n"
@@ -32,14 +35,16 @@ constexpr std::string_view HelpText =
     "  --status   print the Voks left, and a running call's figures, and exit\n"
     "  --json     with --status: print them as one JSON object\n"
     "  --plan     print the plan the Voks are counted by, and exit\n"
+    "  --export   print the log's lines as CSV, for a spreadsheet, and exit\n"
+    "  --history  with --export: every past period kept in history/ first\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
     "voktimer runs the program in its data folder: $VOKTIMER_DIR, else\n"
     "$XDG_DATA_HOME/voktimer, else ~/.local/share/voktimer (VokTimer itself works in\n"
     "the folder it is started in). The folder holds the log voklog.txt, the last\n"
-    "period's voklog.old, ReadMe.txt, voklog.call while a call is timed, and the\n"
-    "user's own plan vokplan.toml, if any.\n"
+    "period's voklog.old, every period closed in history/, ReadMe.txt, voklog.call\n"
+    "while a call is timed, and the user's own plan vokplan.toml, if any.\n"
     "See voktimer(1).\n";
 
 constexpr std::string_view VersionLine = "VokTimer " VOK_VERSION "\n";
@@ -53,8 +58,49 @@ void ReportError(std::string_view message) {
 }
 
 std::string StatusText(bool json) {
-    const CallStatus status = ReadCallStatus(MonotonicNowMs());
+    const CallStatus status = ReadCallStatus(BootClockNowMs());
     return (json ? StatusJsonText(status) : StatusLineText(status)) + "\n";
+}
+
+// Today in local time: the export reads two-digit years in its century.
+CivilDate LocalToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (::localtime_r(&now, &local) == nullptr) {
+        throw FileError(errno);
+    }
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+// Passes the CSV on to standard output as it is made; a write that fails ends it.
+void ExportLog(bool withHistory) {
+    WriteLogCsv(LogCsvSources(withHistory), LocalToday(), [](std::string_view piece) {
+        if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size()) {
+            throw FileError(errno);
+        }
+    });
+}
+
+// Runs what may fail; 0, or 1 once its error is reported.
+template <class F> int Reporting(F&& run) {
+    try {
+        run();
+    } catch (const VokError& error) {
+        ReportError(error.Message());
+        return 1;
+    } catch (const std::exception& error) {
+        ReportError(error.what());
+        return 1;
+    }
+    return 0;
+}
+
+int FlushedStatus() {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        ReportError(FileErrorText(errno));
+        return 1;
+    }
+    return 0;
 }
 
 std::string TextOf(InformationOption option) {
@@ -69,6 +115,8 @@ std::string TextOf(InformationOption option) {
     case InformationOption::StatusJson:
         return StatusText(option == InformationOption::StatusJson);
     case InformationOption::None:
+    case InformationOption::Export:
+    case InformationOption::ExportHistory:
         break;
     }
     return {};
@@ -82,6 +130,8 @@ InformationOption InformationOptionOf(int argc, const char* const* argv) {
     bool plan = false;
     bool status = false;
     bool json = false;
+    bool exportLog = false;
+    bool history = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         help = help || argument == "--help";
@@ -89,6 +139,8 @@ InformationOption InformationOptionOf(int argc, const char* const* argv) {
         plan = plan || argument == "--plan";
         status = status || argument == "--status";
         json = json || argument == "--json";
+        exportLog = exportLog || argument == "--export";
+        history = history || argument == "--history";
     }
     if (help) {
         return InformationOption::Help;
@@ -102,27 +154,26 @@ InformationOption InformationOptionOf(int argc, const char* const* argv) {
     if (status) {
         return json ? InformationOption::StatusJson : InformationOption::Status;
     }
+    if (exportLog) {
+        return history ? InformationOption::ExportHistory : InformationOption::Export;
+    }
     return InformationOption::None;
 }
 
 int RunInformationOption(InformationOption option) {
+    if (option == InformationOption::Export || option == InformationOption::ExportHistory) {
+        if (Reporting([option] { ExportLog(option == InformationOption::ExportHistory); }) != 0) {
+            return 1;
+        }
+        return FlushedStatus();
+    }
     std::string text;
-    try {
-        text = TextOf(option);
-    } catch (const VokError& error) {
-        ReportError(error.Message());
-        return 1;
-    } catch (const std::exception& error) {
-        ReportError(error.what());
+    if (Reporting([option, &text] { text = TextOf(option); }) != 0) {
         return 1;
     }
     // Nothing is printed but the whole text: a failed status prints no part of a line.
     Write(stdout, text);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        ReportError(FileErrorText(errno));
-        return 1;
-    }
-    return 0;
+    return FlushedStatus();
 }
 
 } // namespace vok::app

@@ -37,64 +37,31 @@ std::string ReplacementTarget(const std::string& path) {
     return target.string();
 }
 
-// A temporary file, removed unless it has been renamed into place.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& besides) : name_(besides + ".XXXXXX") {
-        std::vector<char> pattern(name_.begin(), name_.end());
-        pattern.push_back('\0');
-        fd_ = ::mkstemp(pattern.data());
-        if (fd_ < 0) {
-            throw FileError(errno);
+// The process's umask, read from /proc without setting it, as another thread may be making
+// a file meanwhile; where /proc does not say, by setting it and back.
+mode_t CurrentUmask() {
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    if (status != nullptr) {
+        char line[256];
+        unsigned int mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status) != nullptr) {
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
         }
-        name_.assign(pattern.data());
-    }
-    ~TemporaryFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        if (!name_.empty()) {
-            ::unlink(name_.c_str());
+        std::fclose(status);
+        if (found) {
+            return static_cast<mode_t>(mask & 0777);
         }
     }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
 
-    void Write(std::string_view text) { WriteAll(fd_, text); }
-    void KeepModeOf(const std::string& path) {
-        struct stat info {};
-        const mode_t mode = ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0644;
-        if (::fchmod(fd_, mode) != 0) {
-            throw FileError(errno);
-        }
-    }
-    void FlushAndClose() {
-        if (::fsync(fd_) != 0) {
-            throw FileError(errno);
-        }
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR) {
-            throw FileError(errno);
-        }
-    }
-    // False, and the temporary file left to go, when the folder will not let it replace the
-    // file (a sticky folder and another's file).
-    bool RenameTo(const std::string& path) {
-        if (std::rename(name_.c_str(), path.c_str()) != 0) {
-            if (errno == EPERM || errno == EACCES) {
-                return false;
-            }
-            throw FileError(errno);
-        }
-        name_.clear();
-        return true;
-    }
-
-private:
-    std::string name_;
-    int fd_ = -1;
-};
+// A new file's mode, as open(2) gives it: 0666 less the umask.
+mode_t NewFileMode() {
+    return 0666 & ~CurrentUmask();
+}
 
 bool IsRegularOrMissing(const std::string& path) {
     struct stat info {};
@@ -200,6 +167,81 @@ void WriteInPlace(const std::string& path, std::string_view text) {
 }
 
 } // namespace
+
+TemporaryFile::TemporaryFile(const std::string& besides) : name_(besides + ".XXXXXX") {
+    std::vector<char> pattern(name_.begin(), name_.end());
+    pattern.push_back('\0');
+    fd_ = ::mkstemp(pattern.data());
+    if (fd_ < 0) {
+        throw FileError(errno);
+    }
+    name_.assign(pattern.data());
+}
+
+TemporaryFile::~TemporaryFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+    if (!name_.empty()) {
+        ::unlink(name_.c_str());
+    }
+}
+
+void TemporaryFile::Write(std::string_view text) {
+    WriteAll(fd_, text);
+}
+
+void TemporaryFile::KeepModeOf(const std::string& path) {
+    struct stat info {};
+    const mode_t mode = ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : NewFileMode();
+    if (::fchmod(fd_, mode) != 0) {
+        throw FileError(errno);
+    }
+}
+
+void TemporaryFile::FlushAndClose() {
+    if (::fsync(fd_) != 0) {
+        throw FileError(errno);
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) {
+        throw FileError(errno);
+    }
+}
+
+bool TemporaryFile::RenameTo(const std::string& path) {
+    if (std::rename(name_.c_str(), path.c_str()) != 0) {
+        if (errno == EPERM || errno == EACCES) {
+            return false;
+        }
+        throw FileError(errno);
+    }
+    name_.clear();
+    return true;
+}
+
+bool TemporaryFile::PlaceAsNew(const std::string& path) {
+    if (::renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno == EEXIST) {
+            return false;
+        }
+        if (errno != EINVAL) {
+            throw FileError(errno);
+        }
+        // A file system without that kind of rename: a hard link is just as sure never to
+        // replace a file.
+        if (::link(name_.c_str(), path.c_str()) != 0) {
+            if (errno == EEXIST) {
+                return false;
+            }
+            throw FileError(errno);
+        }
+        ::unlink(name_.c_str());
+    }
+    name_.clear();
+    return true;
+}
 
 void ReplaceFileContents(const std::string& path, std::string_view text) {
     const std::string target = ReplacementTarget(path);

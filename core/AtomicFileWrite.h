@@ -10,9 +10,34 @@ namespace vok {
 // nothing a write into the file itself would not be allowed: a file that cannot be opened for
 // writing is left as it is (FileError, "File access denied"). The text goes to a temporary
 // file beside the file, is flushed, and then takes the file's place in one rename, keeping the
-// file's mode. Where the folder lets no such file be made or renamed, the text is written
-// into the file itself, and a failure part-way puts the old bytes back. A symbolic link stays
-// a link; its target is replaced. Raises FileError.
+// file's mode (a new file gets 0666 less the umask). Where the folder lets no such file be made or
+// renamed, the text is written into the file itself, and a failure part-way puts the old bytes
+// back. A symbolic link stays a link; its target is replaced. Raises FileError.
 void ReplaceFileContents(const std::string& path, std::string_view text);
+
+// A new file beside another, made with a name of its own (mode 0600) and removed unless it has
+// been put into place. Failures raise FileError.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& besides);
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    void Write(std::string_view text);
+    // Gives it the mode of the file at path; a new file's, 0666 less the umask, when there is none.
+    void KeepModeOf(const std::string& path);
+    void FlushAndClose();
+    // Replaces the file at path. False, and the temporary file left to go, when the folder
+    // will not let it (a sticky folder and another's file).
+    bool RenameTo(const std::string& path);
+    // Takes the name path unless something already has it: false then, and nothing changed.
+    // Once closed.
+    bool PlaceAsNew(const std::string& path);
+
+private:
+    std::string name_;
+    int fd_ = -1;
+};
 
 } // namespace vok

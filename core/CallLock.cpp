@@ -2,9 +2,11 @@
 #include "core/CallLock.h"
 
 #include "core/Errors.h"
+#include "core/LogFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vok {
@@ -22,6 +24,20 @@ struct flock WholeFile(short type) {
     return lock;
 }
 
+// The holder removes the lock file while still holding it, so a program that opened the file
+// just before may then lock a file no longer at the path while another creates and locks a new
+// one: a lock counts only on the file that is at the path.
+bool IsTheFileAtThePath(int fd, const std::string& path) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Tries to lock as long as the lock taken is on a file since replaced; a few times at most, as
+// each retry means another program let go meanwhile.
+constexpr int MostAttempts = 100;
+
 } // namespace
 
 CallLock::~CallLock() {
@@ -32,22 +48,27 @@ CallLock::~CallLock() {
 
 bool CallLock::TryAcquire(const std::string& path) {
     Release();
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) {
-        throw FileError(errno);
-    }
-    struct flock lock = WholeFile(F_WRLCK);
-    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-        const int error = errno;
+    for (int attempt = 1;; ++attempt) {
+        const int fd = OpenOrThrow(path, O_RDWR | O_CREAT | O_NOFOLLOW);
+        struct flock lock = WholeFile(F_WRLCK);
+        if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EAGAIN || error == EACCES) {
+                return false;
+            }
+            throw FileError(error);
+        }
+        if (IsTheFileAtThePath(fd, path)) {
+            fd_ = fd;
+            path_ = path;
+            return true;
+        }
         ::close(fd);
-        if (error == EAGAIN || error == EACCES) {
+        if (attempt == MostAttempts) {
             return false;
         }
-        throw FileError(error);
     }
-    fd_ = fd;
-    path_ = path;
-    return true;
 }
 
 void CallLock::Release() {
@@ -62,14 +83,23 @@ void CallLock::Release() {
 }
 
 bool CallLockIsHeld(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        return false;
+    for (int attempt = 1;; ++attempt) {
+        int fd = -1;
+        try {
+            fd = OpenOrThrow(path, O_RDONLY | O_NOFOLLOW);
+        } catch (const NotRegularFileError&) {
+            throw; // nothing can be known of the call
+        } catch (const FileError&) {
+            return false;
+        }
+        struct flock lock = WholeFile(F_RDLCK);
+        const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+        const bool current = IsTheFileAtThePath(fd, path);
+        ::close(fd);
+        if (current || attempt == MostAttempts) {
+            return held && current;
+        }
     }
-    struct flock lock = WholeFile(F_RDLCK);
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
 }
 
 } // namespace vok

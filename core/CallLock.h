@@ -16,8 +16,9 @@ public:
     CallLock(const CallLock&) = delete;
     CallLock& operator=(const CallLock&) = delete;
 
-    // Takes the lock, creating its file when missing. False when another program holds it.
-    // Raises FileError when the file cannot be opened.
+    // Takes the lock, creating its file when missing, and holds it only on the file at the
+    // path. False when another program holds it. Raises FileError when the file cannot be
+    // opened (NotRegularFileError for a FIFO or the like).
     bool TryAcquire(const std::string& path);
     // Lets go of the lock and removes its file.
     void Release();
@@ -31,6 +32,7 @@ private:
 inline constexpr std::string_view CallLockFileName = "voklog.call.lock";
 
 // Whether a program holds the lock at path. Only looks: creates, changes and locks nothing.
+// Raises NotRegularFileError when a FIFO or the like has the name.
 bool CallLockIsHeld(const std::string& path);
 
 } // namespace vok

@@ -2,6 +2,7 @@
 #include "core/CallRecord.h"
 
 #include "core/AtomicFileWrite.h"
+#include "core/CallFigures.h"
 #include "core/Errors.h"
 #include "core/LogEntry.h"
 #include "core/LogFile.h"
@@ -9,6 +10,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -16,11 +21,35 @@ namespace vok {
 
 namespace {
 
-constexpr std::string_view Magic = "VokTimer call 1";
+constexpr std::string_view FirstMagic = "VokTimer call 1";
+constexpr std::string_view Magic = "VokTimer call 2";
 constexpr char Separator = '\t';
-constexpr std::size_t FieldCount = 8;
+constexpr char NameEnd = '=';
+// The magic and the seven fields every record has in this order; named fields follow.
+constexpr std::size_t PlacedFieldCount = 8;
 // A record is one short line; anything much longer is not one.
 constexpr std::size_t MostRecordBytes = 4096;
+
+constexpr std::string_view StateName(CallState state) {
+    switch (state) {
+    case CallState::Running:
+        return "running";
+    case CallState::Stopped:
+        return "stopped";
+    case CallState::Logging:
+        return "logging";
+    }
+    return {};
+}
+
+std::optional<CallState> StateNamed(std::string_view name) {
+    for (const CallState state : {CallState::Running, CallState::Stopped, CallState::Logging}) {
+        if (name == StateName(state)) {
+            return state;
+        }
+    }
+    return std::nullopt;
+}
 
 const std::string& Keepable(const std::string& text) {
     if (HoldsControlByte(text)) {
@@ -103,19 +132,58 @@ std::string_view WithoutLineEnd(std::string_view text) {
     return text;
 }
 
-std::string ReadSmallFile(const std::string& path) {
-    InputFile file(path);
-    std::string text(MostRecordBytes + 1, '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const std::size_t read = file.Read(text.data() + got, text.size() - got);
-        if (read == 0) {
-            break;
+// The named fields after the placed ones: each name once, a value after its "=".
+using NamedFields = std::map<std::string_view, std::string_view, std::less<>>;
+
+std::optional<NamedFields> FieldsByName(const std::vector<std::string_view>& fields) {
+    NamedFields named;
+    for (std::size_t i = PlacedFieldCount; i < fields.size(); ++i) {
+        const auto at = fields[i].find(NameEnd);
+        if (at == std::string_view::npos || at == 0 ||
+            !named.emplace(fields[i].substr(0, at), fields[i].substr(at + 1)).second) {
+            return std::nullopt;
         }
-        got += read;
     }
-    text.resize(got);
-    return text;
+    return named;
+}
+
+std::optional<std::string_view> Named(const NamedFields& named, std::string_view name) {
+    const auto found = named.find(name);
+    if (found == named.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+// Reads the named fields into a record; false when one is missing or not as it must be.
+bool ReadNamedFields(const NamedFields& named, CallRecord& record) {
+    const auto state = Named(named, "state");
+    if (!state || !StateNamed(*state)) {
+        return false;
+    }
+    record.State = *StateNamed(*state);
+    if (record.State != CallState::Logging) {
+        return true;
+    }
+    const auto logSize = Named(named, "logSize");
+    const auto entry = Named(named, "entry");
+    if (!logSize || !Digits(*logSize) || !entry) {
+        return false;
+    }
+    record.LogSize = *Digits(*logSize);
+    record.Entry = std::string(*entry);
+    return true;
+}
+
+// Whether the program can work out the call's figures: elapsed times beyond reason overflow
+// the units.
+bool FiguresCanBeWorkedOut(const CallRecord& record) {
+    try {
+        UseOfCall(record.Rate, record.ElapsedMs);
+        return true;
+    } catch (const ArithmeticError&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -130,11 +198,17 @@ std::string IsoDateTimeText(const DateTime& moment) {
 
 std::string CallRecordText(const CallRecord& record) {
     std::string line(Magic);
+    const auto add = [&line](std::string_view field) { line.append(1, Separator).append(field); };
     for (const std::string& field :
          {IsoDateTimeText(record.Start), Keepable(record.Day), Keepable(record.Date),
           Keepable(record.StartTime), std::string(BandName(record.Rate)),
-          std::to_string(record.MonotonicStartMs), std::to_string(record.ElapsedMs)}) {
-        line.append(1, Separator).append(field);
+          std::to_string(record.BootClockStartMs), std::to_string(record.ElapsedMs)}) {
+        add(field);
+    }
+    add("state=" + std::string(StateName(record.State)));
+    if (record.State == CallState::Logging) {
+        add("logSize=" + std::to_string(record.LogSize));
+        add("entry=" + Keepable(record.Entry));
     }
     return line.append(LineEnd);
 }
@@ -148,41 +222,132 @@ CallRecord ParseCallRecord(std::string_view text, std::string_view name) {
         throw invalid();
     }
     const std::vector<std::string_view> fields = Fields(line);
-    if (fields.size() != FieldCount || fields[0] != Magic ||
+    const bool first = fields[0] == FirstMagic;
+    if ((first ? fields.size() != PlacedFieldCount : fields.size() < PlacedFieldCount + 1) ||
+        (!first && fields[0] != Magic) ||
         std::any_of(fields.begin(), fields.end(), HoldsControlByte)) {
         throw invalid();
     }
     const auto start = ParseIso(fields[1]);
-    const auto monotonicStart = Digits(fields[6]);
+    const auto bootClockStart = Digits(fields[6]);
     const auto elapsed = Digits(fields[7]);
     const auto rate = BandNamed(fields[5]);
-    if (!start || !monotonicStart || !elapsed || !rate) {
+    if (!start || !bootClockStart || !elapsed || !rate) {
         throw invalid();
     }
-    return {*start,
-            std::string(fields[2]),
-            std::string(fields[3]),
-            std::string(fields[4]),
-            *rate,
-            *monotonicStart,
-            *elapsed};
+    CallRecord record{*start,
+                      std::string(fields[2]),
+                      std::string(fields[3]),
+                      std::string(fields[4]),
+                      *rate,
+                      *bootClockStart,
+                      *elapsed};
+    if (!first) {
+        const auto named = FieldsByName(fields);
+        if (!named || !ReadNamedFields(*named, record)) {
+            throw invalid();
+        }
+    }
+    if (!FiguresCanBeWorkedOut(record)) {
+        throw invalid();
+    }
+    return record;
 }
 
 void WriteCallRecord(const std::string& path, const CallRecord& record) {
     ReplaceFileContents(path, CallRecordText(record));
 }
 
+std::optional<std::string> ReadCallRecordBytes(const std::string& path) {
+    std::optional<InputFile> file;
+    try {
+        file.emplace(path);
+    } catch (const FileError& error) {
+        // Gone between a look and the open: no call; a new one made since is read next time.
+        // A dangling link is reported.
+        struct stat info {};
+        if (error.ErrorNumber() == ENOENT &&
+            (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))) {
+            return std::nullopt;
+        }
+        throw;
+    }
+    std::string text(MostRecordBytes + 1, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const std::size_t read = file->Read(text.data() + got, text.size() - got);
+        if (read == 0) {
+            break;
+        }
+        got += read;
+    }
+    text.resize(got);
+    return text;
+}
+
 std::optional<CallRecord> ReadCallRecord(const std::string& path) {
-    if (!NameExists(path)) {
+    const std::optional<std::string> bytes = ReadCallRecordBytes(path);
+    if (!bytes) {
         return std::nullopt;
     }
-    return ParseCallRecord(ReadSmallFile(path), path);
+    return ParseCallRecord(*bytes, path);
 }
 
 void RemoveCallRecord(const std::string& path) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
         throw FileError(errno);
     }
+}
+
+std::string MoveBadCallRecordAside(const std::string& path) {
+    static constexpr int MostNames = 1000;
+    for (int number = 0; number < MostNames; ++number) {
+        const std::string aside = path + ".bad" + (number == 0 ? "" : "." + std::to_string(number));
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            return aside;
+        }
+        // A file system that cannot rename without replacing: a new link fails as well on a
+        // name that is taken.
+        if (errno == EINVAL && ::link(path.c_str(), aside.c_str()) == 0) {
+            RemoveCallRecord(path);
+            return aside;
+        }
+        if (errno != EEXIST) {
+            throw FileError(errno);
+        }
+    }
+    throw FileError(EEXIST);
+}
+
+bool MarkCallBeingLogged(const std::string& recordPath, CallRecord& record,
+                         const std::string& logPath, const std::string& entry) {
+    const std::optional<std::int64_t> logSize = SizeOfFile(logPath);
+    if (!logSize) {
+        return true;
+    }
+    CallRecord marked = record;
+    marked.State = CallState::Logging;
+    marked.LogSize = *logSize;
+    marked.Entry = entry;
+    try {
+        WriteCallRecord(recordPath, marked);
+        record = marked;
+        return true;
+    } catch (const VokError&) {
+        // Forgotten before the append, the call can at worst go unlogged, never twice.
+        RemoveCallRecord(recordPath);
+        return false;
+    }
+}
+
+bool CallEntryIsLogged(const CallRecord& record, const std::string& logPath,
+                       std::int64_t bytesSeen) {
+    if (record.State != CallState::Logging) {
+        return false;
+    }
+    const std::string line = record.Entry + std::string(LineEnd);
+    const auto lineSize = static_cast<std::int64_t>(line.size());
+    return record.LogSize <= bytesSeen - lineSize && HoldsBytesAt(logPath, record.LogSize, line);
 }
 
 } // namespace vok

@@ -11,21 +11,36 @@
 
 namespace vok {
 
+// Where a kept call is on its way to the log.
+enum class CallState {
+    Running, // being timed: its elapsed time runs on from its start
+    Stopped, // stopped, its entry offered: the elapsed time is final
+    Logging, // its entry is being appended to the log at LogSize
+};
+
 // The call being timed, kept on disk beside the log so that a crash, a logout or a kill cannot
 // lose it: what Stop needs to build the timed entry, and the elapsed time reached so far.
 //
-// The file is one line of eight fields separated by tabs, ending in CR LF:
-//   "VokTimer call 1", the start as "yyyy-mm-ddThh:nn:ss", the day, date and start time texts
-//   as the main window shows them, the band ("Evening" or "Daytime"), the monotonic clock's
-//   reading at the start in milliseconds, and the elapsed milliseconds at the last refresh.
+// The file is one line of tab-separated fields, ending in CR LF: "VokTimer call 2", the start
+// as "yyyy-mm-ddThh:nn:ss", the day, date and start time texts as the main window shows them,
+// the band ("Evening" or "Daytime"), the boot-time clock's reading at the start in
+// milliseconds, and the elapsed milliseconds at the last refresh; then named fields
+// "name=value": "state=running", "state=stopped" or "state=logging", and while logging
+// "logSize=" the log's size in bytes before the append and "entry=" the line appended. A
+// reader skips a name it does not know. A record of the first format ("VokTimer call 1", the
+// eight fields alone) is a running call.
 struct CallRecord {
     DateTime Start;
     std::string Day;
     std::string Date;
     std::string StartTime;
     Band Rate = Band::Daytime;
-    std::int64_t MonotonicStartMs = 0;
+    std::int64_t BootClockStartMs = 0;
     std::int64_t ElapsedMs = 0;
+    CallState State = CallState::Running;
+    // While Logging: the log's size before the append and the entry appended there.
+    std::int64_t LogSize = 0;
+    std::string Entry{};
 
     friend bool operator==(const CallRecord&, const CallRecord&) = default;
 };
@@ -36,8 +51,8 @@ inline constexpr std::string_view CallRecordFileName = "voklog.call";
 // cannot be kept and raises ConversionError.
 std::string CallRecordText(const CallRecord& record);
 
-// Reads a record's bytes; anything but one well-formed line raises
-// "'<name>' is not a valid call record".
+// Reads a record's bytes; anything but one well-formed line, or figures the program cannot
+// work with, raises "'<name>' is not a valid call record".
 CallRecord ParseCallRecord(std::string_view text, std::string_view name);
 
 // The start as "yyyy-mm-ddThh:nn:ss", as the record and the status line write it.
@@ -47,10 +62,33 @@ std::string IsoDateTimeText(const DateTime& moment);
 // Raises FileError.
 void WriteCallRecord(const std::string& path, const CallRecord& record);
 
+// The record's bytes at path; nullopt when there is none, also when it went between a look
+// and the read. Raises FileError (a dangling link in its place: "File not found").
+std::optional<std::string> ReadCallRecordBytes(const std::string& path);
+
 // The record at path; nullopt when there is none. Raises FileError or ConversionError.
 std::optional<CallRecord> ReadCallRecord(const std::string& path);
 
 // Removes the record; none there is not an error. Raises FileError.
 void RemoveCallRecord(const std::string& path);
+
+// Moves a record that cannot be read out of the way, to "<path>.bad", or "<path>.bad.1" and
+// on when that name is taken: an earlier one is never written over. Returns the new name.
+// Raises FileError.
+std::string MoveBadCallRecordAside(const std::string& path);
+
+// Marks the record as being logged with entry at the log's present end, before the entry is
+// appended; a record that cannot be marked is removed instead, so that a crash after the
+// append can never leave it to be logged again. True when the record is still on disk. A log
+// that cannot be sized is not marked: its append is bound to fail. Raises FileError when the
+// record can be neither marked nor removed; the entry must not be appended then.
+bool MarkCallBeingLogged(const std::string& recordPath, CallRecord& record,
+                         const std::string& logPath, const std::string& entry);
+
+// Whether a record being logged has its entry in the log at the size it names, among the
+// first bytesSeen bytes of it (an append read in full by whoever read that many). Raises
+// FileError when the log cannot be read.
+bool CallEntryIsLogged(const CallRecord& record, const std::string& logPath,
+                       std::int64_t bytesSeen = INT64_MAX);
 
 } // namespace vok

@@ -17,20 +17,46 @@ CallStatus StatusOf(std::int32_t voksLeft, const std::optional<CallRecord>& reco
     if (!record || !recordIsLive) {
         return status;
     }
-    // Both readings are of the one monotonic clock and at most 18 digits: no overflow.
-    const std::int64_t elapsedMs = nowMs - record->MonotonicStartMs;
+    // Both readings are of the one boot-time clock and at most 18 digits: no overflow.
+    const std::int64_t elapsedMs =
+        record->State == CallState::Running ? nowMs - record->BootClockStartMs : record->ElapsedMs;
     const Plan& plan = inEffect;
     const CallUse use = UseOfCall(record->Rate, elapsedMs, plan);
     status.Call = LiveCall{*record, elapsedMs, use, LeftAfterCall(voksLeft, use.VoksUsed, plan)};
     return status;
 }
 
+namespace {
+
+// A program changes the record at most once a minute while timing, and a few times in a row
+// as a call ends: a record that keeps changing is taken as last read.
+constexpr int MostReads = 20;
+
+} // namespace
+
 CallStatus ReadCallStatus(std::int64_t nowMs) {
+    const std::string logPath(DefaultLogFileName);
+    const std::string recordPath(CallRecordFileName);
     bool hushed = false; // the status has no warning to silence
-    const LogCount count = CountExistingLog(std::string(DefaultLogFileName), hushed);
-    const std::optional<CallRecord> record = ReadCallRecord(std::string(CallRecordFileName));
-    const bool live = record && CallLockIsHeld(std::string(CallLockFileName));
-    return StatusOf(count.VoksLeft, record, live, nowMs, count.InEffect);
+    for (int read = 1;; ++read) {
+        // The lock is let go only after the record is removed: a record there before and
+        // after the look was live at the look if its lock was held.
+        const std::optional<std::string> before = ReadCallRecordBytes(recordPath);
+        const bool held = before && CallLockIsHeld(std::string(CallLockFileName));
+        const LogCount log = CountExistingLog(logPath, hushed);
+        const std::optional<std::string> after = ReadCallRecordBytes(recordPath);
+        if (before != after && read < MostReads) {
+            continue;
+        }
+        std::optional<CallRecord> record;
+        if (after) {
+            record = ParseCallRecord(*after, recordPath);
+        }
+        if (record && CallEntryIsLogged(*record, logPath, log.BytesRead)) {
+            record.reset(); // counted in the log already
+        }
+        return StatusOf(log.VoksLeft, record, held && before == after, nowMs, log.InEffect);
+    }
 }
 
 } // namespace vok

@@ -9,12 +9,15 @@
 
 namespace vok {
 
-// A call that a program in the folder is timing now, with the figures its window shows.
+// A call that a program in the folder is timing now, with the figures its window shows; or
+// one stopped, its entry offered and not yet in the log, with its final figures.
 struct LiveCall {
     CallRecord Record;
     std::int64_t ElapsedMs = 0;
     CallUse Use;
     VoksLeftNow LeftNow;
+
+    bool Stopped() const { return Record.State != CallState::Running; }
 };
 
 // What the status line reports: the units the log leaves (at the start of a running call, as
@@ -26,14 +29,17 @@ struct CallStatus {
 };
 
 // The status from what was read: a record counts only while its lock is held; one without is
-// a call that ended with its program. nowMs is a reading of the monotonic clock. inEffect is
-// the plan the log was counted by.
+// a call that ended with its program. A running call's elapsed time runs to nowMs, a reading
+// of the boot-time clock; a stopped one's is the record's own. The record must not be of a
+// call already counted in voksLeft. inEffect is the plan the log was counted by.
 CallStatus StatusOf(std::int32_t voksLeft, const std::optional<CallRecord>& record,
                     bool recordIsLive, std::int64_t nowMs, const Plan& inEffect = Plan{});
 
 // Reads the plan, the log, the call record and its lock in the working folder. Creates,
-// changes and locks nothing. A bad plan, a log that is missing or cannot be tallied, and a
-// record that cannot be read raise the error the program would report.
+// changes and locks nothing. A record that changed while the log was read is read again, so
+// that a call is counted once: in the log once its entry is among the bytes tallied, else as
+// the record says. A bad plan, a log that is missing or cannot be tallied, and a record that
+// cannot be read raise the error the program would report.
 CallStatus ReadCallStatus(std::int64_t nowMs);
 
 } // namespace vok

@@ -8,6 +8,12 @@ namespace vok {
 FileError::FileError(int errorNumber)
     : VokError(FileErrorText(errorNumber)), errorNumber_(errorNumber) {}
 
+FileError::FileError(int errorNumber, std::string message)
+    : VokError(std::move(message)), errorNumber_(errorNumber) {}
+
+NotRegularFileError::NotRegularFileError(const std::string& path)
+    : FileError(ENXIO, "'" + path + "' is not a regular file") {}
+
 std::string FileErrorText(int errorNumber) {
     switch (errorNumber) {
     case ENOENT:

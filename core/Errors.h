@@ -32,8 +32,17 @@ public:
     explicit FileError(int errorNumber);
     int ErrorNumber() const { return errorNumber_; }
 
+protected:
+    FileError(int errorNumber, std::string message);
+
 private:
     int errorNumber_;
+};
+
+// A FIFO, socket or the like where a file is expected: "'<path>' is not a regular file".
+class NotRegularFileError : public FileError {
+public:
+    explicit NotRegularFileError(const std::string& path);
 };
 
 // A result outside the 32-bit range: values from files and fields are outside input.

@@ -11,13 +11,43 @@
 
 namespace vok {
 
+namespace {
+
+bool IsFifoOrSocket(mode_t mode) {
+    return S_ISFIFO(mode) || S_ISSOCK(mode);
+}
+
+} // namespace
+
 int OpenOrThrow(const std::string& path, int flags) {
+    // Without O_NONBLOCK, opening a FIFO waits for its other end, for ever.
     int fd = -1;
     do {
-        fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        throw FileError(errno);
+        const int error = errno;
+        struct stat info {};
+        // A FIFO with no reader, or a socket, refuses a non-blocking open for writing.
+        if (error == ENXIO && ::stat(path.c_str(), &info) == 0 && IsFifoOrSocket(info.st_mode)) {
+            throw NotRegularFileError(path);
+        }
+        throw FileError(error);
+    }
+    struct stat info {};
+    int error = 0;
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+    } else if (IsFifoOrSocket(info.st_mode)) {
+        ::close(fd);
+        throw NotRegularFileError(path);
+    } else if (const int status = ::fcntl(fd, F_GETFL);
+               status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+        error = errno; // a terminal or other device is used as it would be otherwise
+    }
+    if (error != 0) {
+        ::close(fd);
+        throw FileError(error);
     }
     return fd;
 }
@@ -97,9 +127,44 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
     }
 }
 
+std::size_t InputFile::ReadAt(char* buffer, std::size_t size, std::int64_t offset) {
+    for (;;) {
+        const ssize_t got = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            throw FileError(errno);
+        }
+    }
+}
+
 bool NameExists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+std::optional<std::int64_t> SizeOfFile(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return std::int64_t{info.st_size};
+}
+
+bool HoldsBytesAt(const std::string& path, std::int64_t offset, std::string_view bytes) {
+    InputFile file(path);
+    std::string found(bytes.size(), '\0');
+    std::size_t got = 0;
+    while (got < found.size()) {
+        const std::size_t read = file.ReadAt(found.data() + got, found.size() - got,
+                                             offset + static_cast<std::int64_t>(got));
+        if (read == 0) {
+            return false;
+        }
+        got += read;
+    }
+    return found == bytes;
 }
 
 void WriteNewFile(const std::string& path, std::string_view text) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,7 +12,8 @@ namespace vok {
 // Every line the program writes ends with CR LF.
 inline constexpr std::string_view LineEnd = "\r\n";
 
-// A file opened for reading, closed when it goes out of scope. Failures raise FileError.
+// A file opened for reading, closed when it goes out of scope. Failures raise FileError; a
+// device in its place raises "I/O error 19", as it is no text file and might never end.
 class InputFile {
 public:
     explicit InputFile(const std::string& path);
@@ -20,12 +23,16 @@ public:
 
     // Reads up to size bytes; 0 at the end of the file.
     std::size_t Read(char* buffer, std::size_t size);
+    // Reads up to size bytes from the offset on, leaving the position as it is.
+    std::size_t ReadAt(char* buffer, std::size_t size, std::int64_t offset);
 
 private:
     int fd_;
 };
 
-// Opens with open(2)'s flags (a new file gets mode 0666 less the umask). Raises FileError.
+// Opens with open(2)'s flags (a new file gets mode 0666 less the umask). Every file the
+// program reads or writes is opened here: a FIFO or a socket in a file's place is refused
+// with "'<path>' is not a regular file" rather than waited on for ever. Raises FileError.
 int OpenOrThrow(const std::string& path, int flags);
 
 // Writes the whole text at the descriptor's offset, however many writes that takes. Raises
@@ -34,6 +41,13 @@ void WriteAll(int fd, std::string_view text);
 
 // Whether anything, a dangling symbolic link included, has this name.
 bool NameExists(const std::string& path);
+
+// The size of the file at path, following links; nullopt when there is none to size.
+std::optional<std::int64_t> SizeOfFile(const std::string& path);
+
+// Whether the file holds exactly these bytes from the offset on (more may follow). Raises
+// FileError when it cannot be read.
+bool HoldsBytesAt(const std::string& path, std::int64_t offset, std::string_view bytes);
 
 // Creates the file or empties it, and writes the text.
 void WriteNewFile(const std::string& path, std::string_view text);

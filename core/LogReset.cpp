@@ -43,8 +43,10 @@ bool OldLogCanGo(const std::string& oldLogPath) {
 
 } // namespace
 
-void ResetLogFiles(const std::string& logPath, const std::string& oldLogPath,
-                   std::string_view header, const std::function<void()>& warnOldLogMissing) {
+std::optional<std::string> ResetLogFiles(const std::string& logPath, const std::string& oldLogPath,
+                                         std::string_view header,
+                                         const std::function<void()>& warnOldLogMissing,
+                                         const std::optional<PeriodHistory>& history) {
     if (!OldLogCanGo(oldLogPath)) {
         warnOldLogMissing();
     }
@@ -52,14 +54,33 @@ void ResetLogFiles(const std::string& logPath, const std::string& oldLogPath,
     // that tally may have failed.
     bool hushed = false;
     const LogCount count = CountExistingLog(logPath, hushed);
-    // The old log is not deleted ahead: the rename replaces it in one step, so it stays as it
-    // was until the log, summary and all, takes its place, and a failure before that loses
-    // the previous period for nothing. Any 32-bit figure left gives units used that fit 64 bits.
-    AppendToFile(logPath, PeriodSummary(std::int64_t{count.InEffect.Allowance} - count.VoksLeft));
-    if (std::rename(logPath.c_str(), oldLogPath.c_str()) != 0) {
-        throw FileError(errno);
+    // Any 32-bit figure left gives units used that fit 64 bits.
+    const std::string summary =
+        PeriodSummary(std::int64_t{count.InEffect.Allowance} - count.VoksLeft);
+    std::optional<KeptPeriod> kept;
+    if (history) {
+        kept = KeepInHistory(*history, logPath, summary);
+    }
+    try {
+        // The old log is not deleted ahead: the rename replaces it in one step, so it stays as
+        // it was until the log, summary and all, takes its place, and a failure before that
+        // loses the previous period for nothing.
+        AppendToFile(logPath, summary);
+        if (std::rename(logPath.c_str(), oldLogPath.c_str()) != 0) {
+            throw FileError(errno);
+        }
+    } catch (...) {
+        // The period is still open: its copy would stand beside the one the next reset makes.
+        if (kept) {
+            TakeBackFromHistory(*kept);
+        }
+        throw;
     }
     CreateLog(logPath, header);
+    if (!kept) {
+        return std::nullopt;
+    }
+    return kept->Path;
 }
 
 } // namespace vok

@@ -28,33 +28,7 @@ bool AsksForHush(std::string_view line) {
     return false;
 }
 
-namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The units a line counts: its first word as an integer, nothing for "Voks" or no first word.
-inline std::int32_t UnitsOfLine(std::string_view line) {
-    // Nearly every line starts with one to three decimal digits and a space: read those with
-    // no branch on how many there are, which would be hard to predict.
-    if (line.size() >= 4) {
-        const int d0 = IsDigit(line[0]);
-        const int d1 = d0 & IsDigit(line[1]);
-        const int d2 = d1 & IsDigit(line[2]);
-        const auto digits = static_cast<std::size_t>(d0 + d1 + d2);
-        if (digits > 0 && line[digits] == ' ') {
-            const int v0 = line[0] - '0';
-            const int v1 = d1 != 0 ? v0 * 10 + (line[1] - '0') : v0;
-            return d2 != 0 ? v1 * 10 + (line[2] - '0') : v1;
-        }
-    }
-    const auto word = FirstWord(line);
-    if (!word || *word == "Voks") {
-        return 0;
-    }
-    return IntegerText(*word);
-}
+namespace detail {
 
 // Whether a whole chunk may hold "hush" in any letter case: when its "sh" is missing, none
 // of the lines that lie in the chunk needs a look of its own. The "sh" pair is rare in logs
@@ -78,33 +52,24 @@ bool ChunkMayAskForHush(std::string_view chunk) {
     return AsksForHush(chunk.substr(at >= 2 ? at - 2 : 0));
 }
 
+} // namespace detail
+
+namespace {
+
+constexpr LogTally::NoReader IgnoreLine;
+
 } // namespace
 
-// Called for every line of a log; a call for each costs the file tally 7.5 % more instructions.
-[[gnu::always_inline]] inline void LogTally::Count(std::string_view line, bool mayAskForHush) {
-    if (mayAskForHush && !hushSeen_ && AsksForHush(line)) {
-        hushSeen_ = true;
-    }
-    sum_ = CheckedAdd(sum_, std::int64_t{UnitsOfLine(line)});
-}
-
 void LogTally::AddLine(std::string_view line) {
-    Count(line, true);
+    Count(line, true, IgnoreLine);
 }
 
 bool LogTally::Feed(std::string_view chunk) {
-    const bool chunkMayAskForHush = !hushSeen_ && ChunkMayAskForHush(chunk);
-    return splitter_.Feed(chunk, [this, chunk, chunkMayAskForHush](std::string_view line) {
-        // A line that runs past its chunk was put together elsewhere: look at it in full.
-        const std::less<const char*> before;
-        const bool inChunk =
-            !before(line.data(), chunk.data()) && before(line.data(), chunk.data() + chunk.size());
-        Count(line, chunkMayAskForHush || !inChunk);
-    });
+    return Feed(chunk, IgnoreLine);
 }
 
 void LogTally::Finish() {
-    splitter_.Finish([this](std::string_view line) { Count(line, true); });
+    Finish(IgnoreLine);
 }
 
 // The sum may lie outside the 32-bit range on its way (a large credit after a large figure);
@@ -113,20 +78,29 @@ std::int32_t LogTally::VoksLeft(std::int32_t allowance) const {
     return CheckedNarrow(CheckedSub(std::int64_t{allowance}, sum_));
 }
 
-// A line that fails leaves the hush of the lines before it in force.
 LogCount CountExistingLog(const std::string& path, bool& hushed) {
-    LogCount count{ReadPlanFile(PlanPathBeside(path)), 0};
+    // The plan first: a bad one counts nothing.
+    Plan inEffect = ReadPlanFile(PlanPathBeside(path));
+    const TalliedLog log = TallyExistingLogBytes(path, hushed, inEffect.Allowance);
+    return {std::move(inEffect), log.VoksLeft, log.BytesRead};
+}
+
+// A line that fails leaves the hush of the lines before it in force.
+TalliedLog TallyExistingLogBytes(const std::string& path, bool& hushed, std::int32_t allowance) {
     LogTally tally;
+    std::int64_t bytesRead = 0;
     try {
-        ForEachChunk(path, [&tally](std::string_view chunk) { return tally.Feed(chunk); });
-        tally.Finish();
+        ForEachChunk(path, [&tally, &bytesRead](std::string_view chunk) {
+            bytesRead += static_cast<std::int64_t>(chunk.size());
+            return tally.Feed(chunk, IgnoreLine);
+        });
+        tally.Finish(IgnoreLine);
     } catch (...) {
         hushed = hushed || tally.HushSeen();
         throw;
     }
     hushed = hushed || tally.HushSeen();
-    count.VoksLeft = tally.VoksLeft(count.InEffect.Allowance);
-    return count;
+    return {tally.VoksLeft(allowance), bytesRead};
 }
 
 std::int32_t TallyExistingLog(const std::string& path, bool& hushed) {

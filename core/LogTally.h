@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/CheckedArithmetic.h"
+#include "core/IntegerText.h"
 #include "core/LogLines.h"
 #include "core/Plan.h"
 
@@ -9,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace vok {
 
@@ -18,7 +21,51 @@ std::optional<std::string_view> FirstWord(std::string_view line);
 // Whether a line asks to silence the low-allowance warning: "hush" in any letter case.
 bool AsksForHush(std::string_view line);
 
-// Adds up the units of a log, line by line or as its text comes in chunks.
+namespace detail {
+
+inline bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The units a line counts: its first word as an integer. A line with no first word, or
+// "Voks", counts none and is not counted.
+[[gnu::always_inline]] inline std::int32_t UnitsOfLine(std::string_view line, bool& counted) {
+    // Nearly every line starts with one to three decimal digits and a space: read those with
+    // no branch on how many there are, which would be hard to predict.
+    counted = true;
+    if (line.size() >= 4) {
+        const int d0 = IsDigit(line[0]);
+        const int d1 = d0 & IsDigit(line[1]);
+        const int d2 = d1 & IsDigit(line[2]);
+        const auto digits = static_cast<std::size_t>(d0 + d1 + d2);
+        if (digits > 0 && line[digits] == ' ') {
+            const int v0 = line[0] - '0';
+            const int v1 = d1 != 0 ? v0 * 10 + (line[1] - '0') : v0;
+            return d2 != 0 ? v1 * 10 + (line[2] - '0') : v1;
+        }
+    }
+    const auto word = FirstWord(line);
+    if (!word || *word == "Voks") {
+        counted = false;
+        return 0;
+    }
+    return IntegerText(*word);
+}
+
+// Whether a whole chunk may hold "hush" in any letter case (see LogTally.cpp).
+bool ChunkMayAskForHush(std::string_view chunk);
+
+// A line's place in a text fed in chunks: whether it lies in the chunk, or was put together
+// from the ends of chunks before.
+inline bool LiesIn(std::string_view line, std::string_view chunk) {
+    const std::less<const char*> before;
+    return !before(line.data(), chunk.data()) && before(line.data(), chunk.data() + chunk.size());
+}
+
+} // namespace detail
+
+// Adds up the units of a log, line by line or as its text comes in chunks. Whatever reads the
+// log's lines for their units reads them here, so that it counts as the tally does.
 class LogTally {
 public:
     // Applies the hush rule, then the count rule: a first word other than "Voks" must be an
@@ -32,37 +79,99 @@ public:
     // Ends the text: adds a last line that had no line break.
     void Finish();
 
+    // As Feed and Finish, and passes every line read on, once it is counted, to
+    // onLine(std::string_view line, std::int64_t number, std::optional<std::int32_t> units):
+    // its number from 1, and its units when it counts (a first word other than "Voks").
+    template <class OnLine> bool Feed(std::string_view chunk, OnLine&& onLine);
+    template <class OnLine> void Finish(OnLine&& onLine);
+
     std::int64_t Sum() const { return sum_; }
     bool HushSeen() const { return hushSeen_; }
     // The allowance less the sum; raises ArithmeticError when that is outside the 32-bit range.
     std::int32_t VoksLeft(std::int32_t allowance = Plan{}.Allowance) const;
 
+    // What the plain tally passes its lines on to: nothing, and it numbers no lines.
+    struct NoReader {
+        void operator()(std::string_view, std::int64_t, std::optional<std::int32_t>) const {}
+    };
+
 private:
-    void Count(std::string_view line, bool mayAskForHush);
+    template <class OnLine> void Count(std::string_view line, bool mayAskForHush, OnLine& onLine);
 
     LogLineSplitter splitter_;
     std::int64_t sum_ = 0;
+    std::int64_t lines_ = 0; // numbered for a reader only
     bool hushSeen_ = false;
 };
+
+// Called for every line of a log; a call for each costs the file tally 7.5 % more instructions.
+template <class OnLine>
+[[gnu::always_inline]] inline void LogTally::Count(std::string_view line, bool mayAskForHush,
+                                                   OnLine& onLine) {
+    if (mayAskForHush && !hushSeen_ && AsksForHush(line)) {
+        hushSeen_ = true;
+    }
+    bool counted = false;
+    const std::int32_t units = detail::UnitsOfLine(line, counted);
+    sum_ = CheckedAdd(sum_, std::int64_t{units});
+    if constexpr (!std::is_same_v<std::remove_cvref_t<OnLine>, NoReader>) {
+        onLine(line, ++lines_, counted ? std::optional<std::int32_t>(units) : std::nullopt);
+    }
+}
+
+template <class OnLine> bool LogTally::Feed(std::string_view chunk, OnLine&& onLine) {
+    const bool chunkMayAskForHush = !hushSeen_ && detail::ChunkMayAskForHush(chunk);
+    // Inlined into the splitter's loop, as Count is into it: one function for the whole chunk.
+    const auto onEachLine = [ this, chunk, chunkMayAskForHush, &onLine ](std::string_view line)
+        __attribute__((always_inline)) {
+        // A line that runs past its chunk was put together elsewhere: look at it in full.
+        Count(line, chunkMayAskForHush || !detail::LiesIn(line, chunk), onLine);
+    };
+    return splitter_.Feed(chunk, onEachLine);
+}
+
+template <class OnLine> void LogTally::Finish(OnLine&& onLine) {
+    splitter_.Finish([this, &onLine](std::string_view line) { Count(line, true, onLine); });
+}
+
+// Tallies the file at path into tally, passing its lines on as LogTally::Feed does. Raises
+// FileError, and as LogTally; the tally keeps what the lines before the failure did.
+template <class OnLine>
+void TallyFileLines(const std::string& path, LogTally& tally, OnLine&& onLine) {
+    ForEachChunk(path,
+                 [&tally, &onLine](std::string_view chunk) { return tally.Feed(chunk, onLine); });
+    tally.Finish(onLine);
+}
+
+// Tallies the log at path, which must exist, for a reader that must not create it: a missing or
+// unreadable log raises FileError ("File not found" for a missing one). Sets hushed when a line
+// asks for it.
+std::int32_t TallyExistingLog(const std::string& path, bool& hushed);
+
+// A log's tally and how many of its bytes it read: what was appended past them was not counted.
+struct TalliedLog {
+    std::int32_t VoksLeft = 0;
+    std::int64_t BytesRead = 0;
+};
+
+// As TallyExistingLog, with the bytes read, the units left counted from allowance.
+TalliedLog TallyExistingLogBytes(const std::string& path, bool& hushed,
+                                 std::int32_t allowance = Plan{}.Allowance);
 
 // A count of the log by the plan beside it, read together: the plan raises as ReadPlanFile.
 struct LogCount {
     Plan InEffect;
     std::int32_t VoksLeft = 0;
+    std::int64_t BytesRead = 0; // as TalliedLog
 };
 
-// Counts the log at path, which must exist, as TallyExistingLog, by the plan beside it (the
+// Counts the log at path, which must exist, as TallyExistingLogBytes, by the plan beside it (the
 // built-in plan when there is no plan file). The plan is read first: a bad one counts nothing.
 LogCount CountExistingLog(const std::string& path, bool& hushed);
 
 // Counts the log at path as TallyLogFile does, by the plan beside it.
 std::optional<LogCount> CountLogFile(const std::string& path, std::string_view header,
                                      const std::function<void()>& warnMissing, bool& hushed);
-
-// Tallies the log at path, which must exist, for a reader that must not create it: a missing or
-// unreadable log raises FileError ("File not found" for a missing one). Sets hushed when a line
-// asks for it.
-std::int32_t TallyExistingLog(const std::string& path, bool& hushed);
 
 // Tallies the log at path. When no file of that name exists, calls warnMissing, creates the
 // log with the header and tallies that; if creating it fails, returns nullopt and says

@@ -28,7 +28,10 @@ std::string CallJson(const LiveCall& call) {
            ", \"band\": " + JsonString(BandName(call.Record.Rate)) +
            ", \"voksUsed\": " + std::to_string(call.Use.VoksUsed) +
            ", \"voksLeftAfter\": " + std::to_string(call.LeftNow.Voks) +
-           ", \"nextVokInSeconds\": " + std::to_string(WholeSeconds(call.Use.NextVokInMs)) + "}";
+           ", \"nextVokInSeconds\": " +
+           (call.Stopped() ? std::string("null")
+                           : std::to_string(WholeSeconds(call.Use.NextVokInMs))) +
+           ", \"stopped\": " + (call.Stopped() ? "true" : "false") + "}";
 }
 
 } // namespace
@@ -41,7 +44,9 @@ std::string StatusLineText(const CallStatus& status) {
     const LiveCall& call = *status.Call;
     return std::to_string(call.LeftNow.Voks) + " Voks left (" + call.LeftNow.HoursMinutes +
            "), call " + call.Use.Elapsed + " " + std::string(BandName(call.Record.Rate)) +
-           ", next Vok in " + MinutesSecondsText(WholeSeconds(call.Use.NextVokInMs));
+           (call.Stopped()
+                ? ", stopped"
+                : ", next Vok in " + MinutesSecondsText(WholeSeconds(call.Use.NextVokInMs)));
 }
 
 std::string StatusJsonText(const CallStatus& status) {

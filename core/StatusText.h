@@ -9,12 +9,14 @@
 namespace vok {
 
 // One line for a panel: "562 Voks left (9:22)", and while a call is timed
-// "560 Voks left (9:20), call 00:00:04 Daytime, next Vok in 0:56" (the units left now).
+// "560 Voks left (9:20), call 00:00:04 Daytime, next Vok in 0:56" (the units left now); a call
+// stopped and awaiting its answer ends in ", stopped" instead of the wait for the next Vok.
 std::string StatusLineText(const CallStatus& status);
 
 // One JSON object: {"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": null},
 // the call's figures in place of null while one is timed. voksLeft is the units left at the
-// call's start; allowance is the plan's.
+// call's start; allowance is the plan's. A stopped call has "stopped": true and
+// "nextVokInSeconds": null.
 std::string StatusJsonText(const CallStatus& status);
 
 // A JSON string of bytes read as Latin-1, as the program reads every text file.

@@ -2,12 +2,15 @@
 // The log's lines and tally over arbitrary bytes. The same bytes are tallied from a file, line
 // by line and in arbitrary chunks through LogTally, and by a plain reference here; their lines
 // are also split in arbitrary chunks. Every way must give the same lines, units left, hush and
-// error. Each text is tried once as it is and once behind neutral lines, so that the boundaries the
-// file tally looks at its bytes by fall inside the text.
+// error. The log read by day counts the same lines and sum. Each text is tried once as it is and
+// once behind neutral lines, so that the boundaries the file tally looks at its bytes by fall
+// inside the text.
 
 #include "FuzzTarget.h"
 #include "ReferenceInteger.h"
+#include "core/CheckedArithmetic.h"
 #include "core/Errors.h"
+#include "core/LogByDay.h"
 #include "core/LogLines.h"
 #include "core/LogTally.h"
 #include "core/Plan.h"
@@ -189,6 +192,37 @@ Outcome TallyFile(const LogInMemory& log) {
     return outcome;
 }
 
+// The log read by day: its counted lines are in order, each the line of that number with the
+// units of its first word, and their units add up to its sum. Its outcome, hush aside, is the
+// tally's.
+Outcome ReadByDay(const LogInMemory& log, const Lines& lines, bool hushed) {
+    Outcome outcome;
+    outcome.Hushed = hushed; // reading by day looks for no hush
+    try {
+        const LogByDay byDay = ReadLogByDay(log.Path(), CivilDate{2026, 12, 16});
+        std::int64_t units = 0;
+        std::int64_t number = 0;
+        for (const CountedLine& line : byDay.Lines) {
+            Require(line.Number > number && line.Number <= static_cast<std::int64_t>(lines.size()),
+                    "counted lines come in the file's order");
+            number = line.Number;
+            const std::string& text = lines[static_cast<std::size_t>(number - 1)];
+            Require(ReferenceInteger(text.substr(0, text.find(' '))) == line.Units,
+                    "a counted line's units are its first word");
+            Require(line.Kind != EntryKind::Undated || (line.LengthMs == 0 && !line.StartMs),
+                    "an undated line has no start or length");
+            units += line.Units;
+        }
+        Require(units == byDay.Sum, "the counted lines' units add up to the sum");
+        outcome.VoksLeft = CheckedNarrow(CheckedSub(std::int64_t{Plan{}.Allowance}, byDay.Sum));
+    } catch (const ConversionError& error) {
+        outcome.Error = ErrorOf(error);
+    } catch (const ArithmeticError& error) {
+        outcome.Error = ErrorOf(error);
+    }
+    return outcome;
+}
+
 Lines FileLines(const LogInMemory& log) {
     Lines lines;
     ForEachLine(log.Path(), [&lines](std::string_view line) { lines.emplace_back(line); });
@@ -232,6 +266,8 @@ Outcome CheckAllWaysAgree(std::string_view text, std::minstd_rand& random) {
     Require(TallyLineByLine(lines) == expected, "LogTally agrees with the reference tally");
     Require(TallyInChunks(text, random) == expected, "LogTally fed in chunks agrees too");
     Require(TallyFile(log) == expected, "the tally of the file agrees with the reference tally");
+    Require(ReadByDay(log, lines, expected.Hushed) == expected,
+            "the log read by day counts as the tally does");
     return expected;
 }
 

@@ -6,18 +6,20 @@ set -euo pipefail
 
 # dpkg-dev: dpkg-shlibdeps, which works out the Debian package's library dependencies;
 # libtomlplusplus-dev: the header-only TOML reader of the plan file.
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core dpkg-dev
+packages=(g++ cmake ninja-build qt6-base-dev qt6-charts-dev libgl-dev fonts-liberation fonts-dejavu-core dpkg-dev
   libtomlplusplus-dev)
 if [[ "${1:-}" == "--test" ]]; then
   # desktop-file-utils and appstream validate the installed desktop entry and AppStream file,
   # lintian the Debian package; clang and its runtime build the fuzzers; xclip puts text on the
   # clipboard of the real session's test; faketime runs a call's clock fast; hyperfine times the
-  # status beside wc -l; the accessibility bus (at-spi2-core) on a private session bus
+  # status beside wc -l and the export beside awk, GNU time (time) its peak memory; python3 reads
+  # the export back with its csv module; the accessibility bus (at-spi2-core) on a private session bus
   # (dbus-daemon, dbus-bin) is read through the GObject bindings (python3-gi, gir1.2-atspi-2.0)
-  # as a screen reader reads it.
+  # as a screen reader reads it; strace kills the real program between two steps of logging
+  # a call.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xdotool xclip x11-utils
     desktop-file-utils appstream clang-14 libclang-rt-14-dev faketime hyperfine lintian
-    at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0)
+    at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 python3 time strace)
 fi
 
 missing=()

@@ -58,6 +58,33 @@ void KeptCall::Refresh(std::int64_t elapsedMs, bool mayReport) {
     Write(mayReport);
 }
 
+void KeptCall::Stop(std::int64_t elapsedMs) {
+    if (!record_ ||
+        (written_ && record_->State == CallState::Stopped && record_->ElapsedMs == elapsedMs)) {
+        return;
+    }
+    record_->State = CallState::Stopped;
+    record_->ElapsedMs = elapsedMs;
+    written_ = false;
+    Write(true);
+}
+
+void KeptCall::BeforeAppend(const std::string& logPath, const std::string& entry) {
+    if (!record_ || !onDisk_) {
+        return;
+    }
+    onDisk_ = MarkCallBeingLogged(RecordPath, *record_, logPath, entry);
+    written_ = onDisk_;
+}
+
+void KeptCall::AppendFailed() {
+    if (!record_ || onDisk_) {
+        return;
+    }
+    record_->State = CallState::Stopped;
+    Write(false);
+}
+
 void KeptCall::Write(bool mayReport) {
     try {
         WriteCallRecord(RecordPath, *record_);

@@ -6,10 +6,12 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QDialog;
+class QWidget;
 
 namespace vok::ui {
 
@@ -24,8 +26,9 @@ public:
     virtual ~Platform() = default;
 
     virtual DateTime LocalNow() = 0;
-    // Milliseconds from an arbitrary start; never jumps when the wall clock is set.
-    virtual std::int64_t MonotonicMs() = 0;
+    // Milliseconds on the boot-time clock: it counts on through a suspend and never jumps
+    // when the wall clock is set.
+    virtual std::int64_t BootClockMs() = 0;
 
     // A modal message box; the text may hold CR LF line breaks.
     virtual DialogAnswer MessageDlg(const QString& text, DialogKind kind,
@@ -38,6 +41,9 @@ public:
     // The command-line arguments after the program's name.
     virtual std::vector<std::string> Arguments() = 0;
     virtual void ShowModal(QDialog& dialog) = 0;
+    // The save-file dialog over parent, offering suggestedName; nullopt when it is cancelled.
+    virtual std::optional<QString> SaveFileName(QWidget& parent, const QString& caption,
+                                                const QString& suggestedName) = 0;
     // Ends the event loop at once, asking no window whether it may close.
     virtual void Terminate() = 0;
 

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/QtPlatform.h"
 
-#include "core/MonotonicClock.h"
+#include "core/BootClock.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -93,6 +94,15 @@ void SetDisposition(int number, void (*handler)(int)) {
     ::sigaction(number, &action, nullptr);
 }
 
+// A signal ignored when the program started (nohup, or a shell's ignore) stays ignored.
+bool IgnoredAtStart(int number) {
+    struct sigaction current {};
+    return ::sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+// The end signals this program caught, so that only those are given back.
+std::array<bool, EndSignals.size()> caught{};
+
 } // namespace
 
 QtPlatform::QtPlatform() = default;
@@ -101,8 +111,11 @@ QtPlatform::~QtPlatform() {
     if (!endNotifier_) {
         return;
     }
-    for (const int number : EndSignals) {
-        SetDisposition(number, SIG_DFL);
+    for (std::size_t i = 0; i < EndSignals.size(); ++i) {
+        if (caught[i]) {
+            SetDisposition(EndSignals[i], SIG_DFL);
+            caught[i] = false;
+        }
     }
     endNotifier_.reset();
     ::close(endSocketIn);
@@ -117,10 +130,10 @@ DateTime QtPlatform::LocalNow() {
                                now.time().msecsSinceStartOfDay());
 }
 
-std::int64_t QtPlatform::MonotonicMs() {
+std::int64_t QtPlatform::BootClockMs() {
     // The system's clock, not the program's own, so another program can time a live call
-    // from the start its record keeps.
-    return MonotonicNowMs();
+    // from the start its record keeps; the boot-time one, so a suspend is charged.
+    return BootClockNowMs();
 }
 
 DialogAnswer QtPlatform::MessageDlg(const QString& text, DialogKind kind, DialogButtons buttons) {
@@ -179,6 +192,16 @@ void QtPlatform::ShowModal(QDialog& dialog) {
     dialog.exec();
 }
 
+std::optional<QString> QtPlatform::SaveFileName(QWidget& parent, const QString& caption,
+                                                const QString& suggestedName) {
+    const QString name = QFileDialog::getSaveFileName(
+        &parent, caption, suggestedName, QStringLiteral("CSV files (*.csv);;All files (*)"));
+    if (name.isEmpty()) {
+        return std::nullopt;
+    }
+    return name;
+}
+
 void QtPlatform::Terminate() {
     QCoreApplication::exit(0);
 }
@@ -202,8 +225,11 @@ void QtPlatform::TakeEndSignals() {
     endNotifier_ = std::make_unique<QSocketNotifier>(endSocketOut, QSocketNotifier::Read);
     QObject::connect(endNotifier_.get(), &QSocketNotifier::activated, endNotifier_.get(),
                      [this] { OnEndSignal(); });
-    for (const int number : EndSignals) {
-        SetDisposition(number, NoteEndSignal);
+    for (std::size_t i = 0; i < EndSignals.size(); ++i) {
+        caught[i] = !IgnoredAtStart(EndSignals[i]);
+        if (caught[i]) {
+            SetDisposition(EndSignals[i], NoteEndSignal);
+        }
     }
 }
 

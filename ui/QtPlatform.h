@@ -18,16 +18,19 @@ public:
     QtPlatform& operator=(const QtPlatform&) = delete;
 
     DateTime LocalNow() override;
-    std::int64_t MonotonicMs() override;
+    std::int64_t BootClockMs() override;
     DialogAnswer MessageDlg(const QString& text, DialogKind kind, DialogButtons buttons) override;
     void ReportError(const QString& caption, const QString& text) override;
     void Beep() override;
     void MinimiseApplication() override;
     std::vector<std::string> Arguments() override;
     void ShowModal(QDialog& dialog) override;
+    std::optional<QString> SaveFileName(QWidget& parent, const QString& caption,
+                                        const QString& suggestedName) override;
     void Terminate() override;
-    // Catches SIGTERM, SIGHUP and SIGINT from the first call on; the handler runs in the event
-    // loop, never in the signal's own context.
+    // Catches SIGTERM, SIGHUP and SIGINT from the first call on, but for one ignored when the
+    // program started (as nohup ignores SIGHUP); the handler runs in the event loop, never in
+    // the signal's own context.
     void WhenAskedToEnd(std::function<void()> handler) override;
 
 private:

@@ -8,6 +8,7 @@
 #include "core/Errors.h"
 #include "core/IntegerText.h"
 #include "core/LogFile.h"
+#include "core/LogHistory.h"
 #include "core/LogReset.h"
 #include "core/LogTally.h"
 #include "ui/AccessibleNames.h"
@@ -243,6 +244,9 @@ void TForm1::TallyLog() {
     Shared.VoksLeft = count->VoksLeft;
     VoksLeftDisp->setText(Decimal(count->VoksLeft));
     Label10->setText(FromBytes(UnitsAsHoursMinutes(count->VoksLeft, count->InEffect)));
+    if (form5_ != nullptr) {
+        form5_->LogTallied();
+    }
 }
 
 QString TForm1::ConfirmEntryText(const QString& entry) const {
@@ -251,17 +255,21 @@ QString TForm1::ConfirmEntryText(const QString& entry) const {
            FromBytes(Shared.LogHeader) + lineBreak + entry;
 }
 
-bool TForm1::ConfirmAndAppendEntry(const QString& entry) {
+bool TForm1::ConfirmAndAppendEntry(const QString& entry,
+                                   const std::function<void()>& beforeAppend) {
     if (platform_.MessageDlg(ConfirmEntryText(entry), DialogKind::Confirm, DialogButtons::YesNo) !=
         DialogAnswer::Yes) {
         return false;
+    }
+    if (beforeAppend) {
+        beforeAppend();
     }
     AppendLogLine(Shared.LogFileName, ToBytes(entry));
     return true;
 }
 
 TForm1::ClockReading TForm1::ReadClocks() const {
-    return {platform_.LocalNow(), platform_.MonotonicMs()};
+    return {platform_.LocalNow(), platform_.BootClockMs()};
 }
 
 void TForm1::StartClick() {
@@ -275,16 +283,20 @@ void TForm1::StartClick() {
         throw;
     }
     UpdateButtons();
+    // One reading, after any box the tally opened, gives the entry's day, date, start time and
+    // band: a box left open past midnight must not give yesterday's date with today's time.
     const ClockReading start = ReadClocks();
     Shared.StartDateTime = start.Local;
-    Shared.StartMonotonicMs = start.MonotonicMs;
-    Shared.StartDay = NowAs("ddd");
-    StartDisp->setText(FromBytes(FormatDateTime("hh:nn:ss", Shared.StartDateTime)));
+    Shared.StartBootClockMs = start.BootClockMs;
+    Shared.StartDay = FromBytes(FormatDateTime("ddd", start.Local));
+    DayNow->setText(Shared.StartDay);
+    DateNow->setText(FromBytes(FormatDateTime("dd/mm/yy", start.Local)));
+    StartDisp->setText(FromBytes(FormatDateTime("hh:nn:ss", start.Local)));
     VoksUsed->setText(QStringLiteral("0"));
     // The call is charged by the plan that Start's tally read, until its Stop.
     Shared.CallPlan = Shared.TalliedPlan;
     Shared.EveningRate =
-        BandOfTimedCall(ToBytes(Shared.StartDay), platform_.LocalNow().MsOfDay(), Shared.CallPlan);
+        BandOfTimedCall(ToBytes(Shared.StartDay), start.Local.MsOfDay(), Shared.CallPlan);
     VokFactor->setText(FromBytes(BandName(Shared.EveningRate)));
     // Kept before the first tick, so that a tick's failure cannot leave the call unkept.
     KeepStartedCall();
@@ -301,7 +313,7 @@ void TForm1::KeepStartedCall() {
     record.Date = ToBytes(DateNow->text());
     record.StartTime = ToBytes(StartDisp->text());
     record.Rate = Shared.EveningRate;
-    record.MonotonicStartMs = Shared.StartMonotonicMs;
+    record.BootClockStartMs = Shared.StartBootClockMs;
     kept_.Begin(record);
 }
 
@@ -311,12 +323,15 @@ void TForm1::UpdateTick() {
 
 void TForm1::UpdateTickAt(const ClockReading& now) {
     TimeNow->setText(FromBytes(FormatDateTime("hh:nn:ss", now.Local)));
-    const std::int64_t elapsedMs = now.MonotonicMs - Shared.StartMonotonicMs;
+    const std::int64_t elapsedMs = now.BootClockMs - Shared.StartBootClockMs;
     const CallUse use = UseOfCall(Shared.EveningRate, elapsedMs, Shared.CallPlan);
     Elapsed->setText(FromBytes(use.Elapsed));
     Shared.MinutesUsed = use.Minutes;
     VoksUsed->setText(Decimal(use.VoksUsed));
     kept_.AtUnits(use.VoksUsed, elapsedMs);
+    if (form5_ != nullptr) {
+        form5_->CallTicked(use.VoksUsed);
+    }
     const VoksLeftNow left = LeftAfterCall(IntegerText(ToBytes(VoksLeftDisp->text())),
                                            IntegerText(ToBytes(VoksUsed->text())), Shared.CallPlan);
     VoksLeftAfter->setText(Decimal(left.Voks));
@@ -347,15 +362,23 @@ void TForm1::StopButtonClick() {
         return; // no call was started: there is nothing to offer
     }
     // The record holds the stopped reading, so a call ended while its entry is offered is
-    // offered again with the same figures.
-    kept_.Refresh(stopped_->At.MonotonicMs - Shared.StartMonotonicMs);
+    // offered again with the same figures, and the status shows them, not a running call.
+    kept_.Stop(stopped_->At.BootClockMs - Shared.StartBootClockMs);
     // Each stage is kept once done, so a Stop repeated after a failure offers the same call.
     if (!stopped_->Entry) {
         UpdateTickAt(stopped_->At);
         stopped_->Entry = TimedEntryFromDisplay();
     }
     if (!stopped_->Answered) {
-        ConfirmAndAppendEntry(*stopped_->Entry);
+        const std::string entry = ToBytes(*stopped_->Entry);
+        try {
+            ConfirmAndAppendEntry(*stopped_->Entry, [this, &entry] {
+                kept_.BeforeAppend(Shared.LogFileName, entry);
+            });
+        } catch (...) {
+            kept_.AppendFailed();
+            throw;
+        }
         stopped_->Answered = true;
     }
     // A failed append above keeps the record, so the call can still be logged.
@@ -403,7 +426,10 @@ void TForm1::ResetLogClick() {
         platform_.MessageDlg(QStringLiteral("Old Log file not found"), DialogKind::Warning,
                              DialogButtons::Ok);
     };
-    ResetLogFiles(Shared.LogFileName, Shared.OldLogFileName, Shared.LogHeader, warnOldLogMissing);
+    const PeriodHistory history{HistoryFolderBeside(Shared.LogFileName),
+                                HistoryFileDay(platform_.LocalNow().Date())};
+    ResetLogFiles(Shared.LogFileName, Shared.OldLogFileName, Shared.LogHeader, warnOldLogMissing,
+                  history);
     ResetDisplay();
 }
 
@@ -477,19 +503,32 @@ void TForm1::OfferUnfinishedCall() {
                        error.Message() + ")");
     }
     const auto done = qScopeGuard([&lock] { lock.Release(); });
-    const std::optional<CallRecord> record = ReadCallRecord(recordPath);
+    std::optional<CallRecord> record = ReadUnfinishedCall(recordPath);
     if (!record) {
         return;
     }
-    const CallUse use = UseOfCall(record->Rate, record->ElapsedMs);
-    const QString entry = FromBytes(TimedEntry(std::to_string(use.VoksUsed), record->Day,
-                                               record->Date, record->StartTime, use.Elapsed));
+    // Appended before the program ended, the entry is logged: it is not offered again.
+    if (CallEntryIsLogged(*record, Shared.LogFileName)) {
+        RemoveCallRecord(recordPath);
+        return;
+    }
+    const QString entry = UnfinishedCallEntry(*record);
+    if (record->State == CallState::Running) {
+        // The status shows the call's final figures while it is offered.
+        record->State = CallState::Stopped;
+        try {
+            WriteCallRecord(recordPath, *record);
+        } catch (const VokError&) {
+            // The offer matters more; the status then times the call on meanwhile.
+        }
+    }
     const QString& lineBreak = Shared.LineBreak;
     const QString text = QStringLiteral("A call was being timed when Vok Timer last ended.") +
                          lineBreak + lineBreak + ConfirmEntryText(entry);
     const bool logged =
         platform_.MessageDlg(text, DialogKind::Confirm, DialogButtons::YesNo) == DialogAnswer::Yes;
     if (logged) {
+        MarkCallBeingLogged(recordPath, *record, Shared.LogFileName, ToBytes(entry));
         AppendLogLine(Shared.LogFileName, ToBytes(entry));
     }
     RemoveCallRecord(recordPath);
@@ -498,13 +537,33 @@ void TForm1::OfferUnfinishedCall() {
     }
 }
 
+std::optional<CallRecord> TForm1::ReadUnfinishedCall(const std::string& recordPath) {
+    try {
+        return ReadCallRecord(recordPath);
+    } catch (const ConversionError& error) {
+        // Left where it is, it would be reported at every start and keep every later call
+        // off the disk.
+        const std::string aside = MoveBadCallRecordAside(recordPath);
+        throw VokError(error.Message() + " and was moved to '" + aside + "'");
+    }
+}
+
+QString TForm1::UnfinishedCallEntry(const CallRecord& record) {
+    if (record.State == CallState::Logging) {
+        return FromBytes(record.Entry); // as it was answered
+    }
+    const CallUse use = UseOfCall(record.Rate, record.ElapsedMs);
+    return FromBytes(TimedEntry(std::to_string(use.VoksUsed), record.Day, record.Date,
+                                record.StartTime, use.Elapsed));
+}
+
 void TForm1::AskedToEnd() {
     // An entry already answered needs no record; a call not timed has none.
     if (stopped_ && stopped_->Answered) {
         return;
     }
-    const std::int64_t atMs = stopped_ ? stopped_->At.MonotonicMs : platform_.MonotonicMs();
-    kept_.Refresh(atMs - Shared.StartMonotonicMs, false);
+    const std::int64_t atMs = stopped_ ? stopped_->At.BootClockMs : platform_.BootClockMs();
+    kept_.Refresh(atMs - Shared.StartBootClockMs, false);
 }
 
 void TForm1::RunStartupOptions() {

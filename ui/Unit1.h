@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Band.h"
+#include "core/CallRecord.h"
 #include "core/DateTime.h"
 #include "core/LogEntry.h"
 #include "core/Plan.h"
@@ -11,6 +12,7 @@
 
 #include <QMainWindow>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -44,7 +46,7 @@ struct SharedState {
     Band EveningRate = Band::Daytime; // the running call's band, fixed at Start
     bool Hushed = false;
     DateTime StartDateTime;
-    std::int64_t StartMonotonicMs = 0; // the elapsed time is measured from here
+    std::int64_t StartBootClockMs = 0; // the elapsed time is measured from here
     QString StartDay;
 };
 
@@ -90,8 +92,10 @@ public:
     void PlanSaved();
     void TallyLog();
     void UpdateTick();
-    // Offers the entry for the log and appends it on Yes; true when it was written.
-    bool ConfirmAndAppendEntry(const QString& entry);
+    // Offers the entry for the log and appends it on Yes, running beforeAppend first; true
+    // when it was written.
+    bool ConfirmAndAppendEntry(const QString& entry,
+                               const std::function<void()>& beforeAppend = {});
     // Offers a call whose record a program that ended mid-call left behind.
     void OfferUnfinishedCall();
     void RunStartupOptions();
@@ -141,7 +145,7 @@ protected:
 private:
     struct ClockReading {
         DateTime Local;
-        std::int64_t MonotonicMs = 0;
+        std::int64_t BootClockMs = 0;
     };
     // A call stopped but not yet through the log: a repeated Stop carries on from here rather
     // than timing the call on.
@@ -159,6 +163,9 @@ private:
     QString TimedEntryFromDisplay() const;
     QString ConfirmEntryText(const QString& entry) const;
     void KeepStartedCall();
+    // The record an ended program left; one that cannot be read is moved aside and reported.
+    static std::optional<CallRecord> ReadUnfinishedCall(const std::string& recordPath);
+    static QString UnfinishedCallEntry(const CallRecord& record);
     QString NowAs(const char* pattern) const;
     QString Argument(std::size_t number) const;
     void ShowCannotExit();

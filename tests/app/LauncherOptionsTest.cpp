@@ -37,6 +37,13 @@ TEST(InformationOptionsTest, TheOptionsThatPrintAreFoundAnywhereAndEverythingEls
         {{"--plan", "--version"}, Option::Version},
         {{"--Plan"}, Option::None},
         {{"x", "--help"}, Option::Help},
+        {{"--history"}, Option::None},
+        {{"--Export"}, Option::None},
+        {{"--export"}, Option::Export},
+        {{"start", "--export", "--json"}, Option::Export},
+        {{"--history", "--export"}, Option::ExportHistory},
+        {{"--export", "--status"}, Option::Status},
+        {{"--export", "--history", "--help"}, Option::Help},
     };
     for (const OptionCase& c : cases) {
         std::vector<const char*> argv{"VokTimer"};

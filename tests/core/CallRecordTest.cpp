@@ -4,8 +4,13 @@
 #include "TestSupport.h"
 #include "core/CallLock.h"
 #include "core/Errors.h"
+#include "core/LogFile.h"
 
+#include <atomic>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <new>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,16 +27,56 @@ const CallRecord Monday{DateTime::FromParts({2026, 12, 14}, 10 * MsPerHour + 5 *
                         123'456,
                         61'000};
 const std::string MondayLine =
+    "VokTimer call 2\t2026-12-14T10:00:05\tMon\t14/12/26\t10:00:05\tDaytime"
+    "\t123456\t61000\tstate=running\r\n";
+// As the first release wrote it, which a program upgraded mid-call must still read.
+const std::string FirstFormatLine =
     "VokTimer call 1\t2026-12-14T10:00:05\tMon\t14/12/26\t10:00:05\tDaytime\t123456\t61000\r\n";
+
+CallRecord InState(CallState state, std::int64_t logSize = 0, std::string entry = {}) {
+    CallRecord record = Monday;
+    record.State = state;
+    record.LogSize = logSize;
+    record.Entry = std::move(entry);
+    return record;
+}
 
 TEST(CallRecordTest, IsOneLineThatReadsBackAsTheSameRecord) {
     EXPECT_EQ(CallRecordText(Monday), MondayLine);
     EXPECT_EQ(ParseCallRecord(MondayLine, "r"), Monday);
+    EXPECT_EQ(ParseCallRecord(FirstFormatLine, "r"), Monday) << "a running call";
     CallRecord evening = Monday;
     evening.Rate = Band::Evening;
     evening.Day = "";
     evening.StartTime = "10 00"; // a start time the user edited is kept as shown
     EXPECT_EQ(ParseCallRecord(CallRecordText(evening), "r"), evening);
+}
+
+TEST(CallRecordTest, SaysWhereTheCallIsOnItsWayToTheLog) {
+    const std::string placed = MondayLine.substr(0, MondayLine.find("\tstate="));
+    const struct {
+        CallRecord Record;
+        std::string Named;
+    } cases[] = {
+        {InState(CallState::Running), "\tstate=running"},
+        {InState(CallState::Stopped), "\tstate=stopped"},
+        {InState(CallState::Logging, 1234, "4     Mon   14/12/26   10:00:05   00:01:01"),
+         "\tstate=logging\tlogSize=1234\tentry=4     Mon   14/12/26   10:00:05   00:01:01"},
+        // An entry holding "=" is read up to the line's end.
+        {InState(CallState::Logging, 0, "a=b"), "\tstate=logging\tlogSize=0\tentry=a=b"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CallRecordText(c.Record), placed + c.Named + "\r\n");
+        EXPECT_EQ(ParseCallRecord(CallRecordText(c.Record), "r"), c.Record) << c.Named;
+    }
+    // Named fields come in any order, and one the program does not know is skipped.
+    EXPECT_EQ(ParseCallRecord(placed + "\tplan=x\tentry=e\tlogSize=7\tstate=logging\r\n", "r"),
+              InState(CallState::Logging, 7, "e"));
+    // Only a record being logged keeps its place in the log.
+    EXPECT_EQ(ParseCallRecord(placed + "\tstate=stopped\tlogSize=7\r\n", "r"),
+              InState(CallState::Stopped));
+    CallRecord logging = InState(CallState::Logging, 7, "10\t5");
+    EXPECT_THROW(CallRecordText(logging), ConversionError);
 }
 
 TEST(CallRecordTest, RefusesToKeepAFieldWithAControlCharacter) {
@@ -48,9 +93,28 @@ TEST(CallRecordTest, AnythingButOneWellFormedLineIsNotARecord) {
         line.replace(line.find(from), from.size(), to);
         return line;
     };
+    const std::string first = FirstFormatLine;
+    const auto firstReplaced = [&first](std::string_view from, std::string_view to) {
+        std::string line = first;
+        line.replace(line.find(from), from.size(), to);
+        return line;
+    };
     const std::string cases[] = {
         "",
-        "VokTimer call 2" + MondayLine.substr(15),
+        // A newer format, or a first-format record with named fields.
+        "VokTimer call 3" + MondayLine.substr(15),
+        firstReplaced("\r\n", "\tstate=stopped\r\n"),
+        firstReplaced("\t61000", ""),
+        replaced("\tstate=running", ""),
+        replaced("running", "paused"),
+        replaced("state=running", "state=running\tstate=stopped"),
+        replaced("state=running", "state=logging\tlogSize=12"),
+        replaced("state=running", "state=logging\tentry=x"),
+        replaced("state=running", "state=logging\tlogSize=-1\tentry=x"),
+        replaced("state=running", "state=running\tnoName"),
+        replaced("state=running", "state=running\t=x"),
+        // Figures that fit the field but overflow the units worked out from them.
+        replaced("61000", "999999999999999999"),
         replaced("\t61000", ""),
         replaced("\t61000", "\t61000\t1"),
         replaced("Daytime", "daytime"),
@@ -99,6 +163,124 @@ TEST(CallRecordTest, ReadingAFolderOrADanglingLinkRaises) {
     std::filesystem::create_symlink(folder / "nowhere", folder / "dangling");
     EXPECT_THROW(ReadCallRecord(folder / "folder"), FileError);
     EXPECT_THROW(ReadCallRecord(folder / "dangling"), FileError);
+}
+
+TEST(CallRecordTest, ABadRecordIsMovedAsideNeverOverAnEarlierOne) {
+    TempFolder folder;
+    const std::string path = folder / "voklog.call";
+    for (const char* expected : {"voklog.call.bad", "voklog.call.bad.1", "voklog.call.bad.2"}) {
+        test::WriteBytes(path, expected);
+        EXPECT_EQ(MoveBadCallRecordAside(path), folder / expected);
+    }
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"voklog.call.bad", "voklog.call.bad.1",
+                                                        "voklog.call.bad.2"}));
+    for (const std::string& name : folder.Names()) {
+        EXPECT_EQ(test::ReadBytes(folder / name), name) << "each kept as it was";
+    }
+}
+
+TEST(CallRecordTest, ABeingLoggedRecordKnowsWhetherItsEntryReachedTheLog) {
+    TempFolder folder;
+    const std::string log = folder / "voklog.txt";
+    const std::string record = folder / "voklog.call";
+    const std::string header = test::HeaderLine;
+    const std::string entry = "4     Mon   14/12/26   10:00:05   00:01:01";
+    test::WriteBytes(log, header);
+    CallRecord call = InState(CallState::Stopped);
+    WriteCallRecord(record, call);
+    ASSERT_TRUE(MarkCallBeingLogged(record, call, log, entry));
+    EXPECT_EQ(call, InState(CallState::Logging, static_cast<std::int64_t>(header.size()), entry));
+    EXPECT_EQ(ReadCallRecord(record), call);
+
+    const struct {
+        const char* Name;
+        std::string Log;
+        std::int64_t BytesSeen;
+        bool Logged;
+    } cases[] = {
+        {"not appended yet", header, INT64_MAX, false},
+        {"appended", header + entry + "\r\n", INT64_MAX, true},
+        {"appended, more lines after", header + entry + "\r\n5 x\r\n", INT64_MAX, true},
+        {"appended after the reader's last byte", header + entry + "\r\n",
+         static_cast<std::int64_t>(header.size() + entry.size() + 1), false},
+        {"half appended", header + entry, INT64_MAX, false},
+        {"another line in its place", header + "5 x\r\n" + entry + "\r\n", INT64_MAX, false},
+    };
+    for (const auto& c : cases) {
+        test::WriteBytes(log, c.Log);
+        EXPECT_EQ(CallEntryIsLogged(call, log, c.BytesSeen), c.Logged) << c.Name;
+    }
+    EXPECT_FALSE(CallEntryIsLogged(InState(CallState::Stopped), log)) << "not being logged";
+}
+
+TEST(CallRecordTest, ARecordThatCannotBeMarkedIsRemovedBeforeTheAppend) {
+    TempFolder folder;
+    const std::string log = folder / "voklog.txt";
+    test::WriteBytes(log, test::HeaderLine);
+    // A folder in the record's place cannot be written or removed: nothing may be appended.
+    std::filesystem::create_directories(folder.Path() / "voklog.call" / "inside");
+    CallRecord call = InState(CallState::Stopped);
+    EXPECT_THROW(MarkCallBeingLogged(folder / "voklog.call", call, log, "x"), FileError);
+    // A record that cannot be written but can be removed goes before the append.
+    std::filesystem::remove_all(folder / "voklog.call");
+    std::filesystem::create_symlink("/dev/full", folder / "voklog.call");
+    EXPECT_FALSE(MarkCallBeingLogged(folder / "voklog.call", call, log, "x"));
+    EXPECT_FALSE(NameExists(folder / "voklog.call"));
+    // A log that cannot be sized is not marked: its append fails.
+    WriteCallRecord(folder / "voklog.call", call);
+    EXPECT_TRUE(MarkCallBeingLogged(folder / "voklog.call", call, folder / "gone.txt", "x"));
+    EXPECT_EQ(ReadCallRecord(folder / "voklog.call"), InState(CallState::Stopped));
+}
+
+// Several programs take and let go of the lock as fast as they can: never two at once.
+TEST(CallLockTest, IsNeverHeldByTwoProgramsAtOnce) {
+    TempFolder folder;
+    const std::string path = folder / "voklog.call.lock";
+    struct Shared {
+        std::atomic<int> Holders;
+        std::atomic<int> Overlaps;
+        std::atomic<int> Takes;
+        std::atomic<int> Ready;
+    };
+    void* memory =
+        ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* shared = new (memory) Shared{};
+    constexpr int Programs = 4;
+    constexpr int Rounds = 2000;
+    std::vector<pid_t> children;
+    for (int program = 0; program < Programs; ++program) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            shared->Ready.fetch_add(1);
+            while (shared->Ready.load() < Programs) {
+            }
+            for (int round = 0; round < Rounds; ++round) {
+                CallLock lock;
+                if (!lock.TryAcquire(path)) {
+                    continue;
+                }
+                if (shared->Holders.fetch_add(1) != 0) {
+                    shared->Overlaps.fetch_add(1);
+                }
+                shared->Takes.fetch_add(1);
+                ::usleep(20);
+                shared->Holders.fetch_sub(1);
+                lock.Release();
+            }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(shared->Overlaps.load(), 0);
+    EXPECT_GT(shared->Takes.load(), 0);
+    ::munmap(memory, sizeof(Shared));
 }
 
 TEST(CallLockTest, IsSeenHeldFromOutsideUntilReleasedOrTheProgramEnds) {

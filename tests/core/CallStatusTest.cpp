@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vok {
 namespace {
@@ -39,11 +41,11 @@ TEST(CallStatusTest, ALiveCallShowsTheUnitsLeftNowAndTheWaitForTheNextVok) {
     const FiguresCase cases[] = {
         {562, Band::Daytime, 4500, "560 Voks left (9:20), call 00:00:04 Daytime, next Vok in 0:56",
          R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", )"
-         R"("voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 56})"},
+         R"("voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 56, "stopped": false})"},
         // Nothing is charged until the first full second; the wait is rounded down.
         {562, Band::Daytime, 0, "562 Voks left (9:22), call 00:00:00 Daytime, next Vok in 0:01",
          R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 0, "band": "Daytime", )"
-         R"("voksUsed": 0, "voksLeftAfter": 562, "nextVokInSeconds": 1})"},
+         R"("voksUsed": 0, "voksLeftAfter": 562, "nextVokInSeconds": 1, "stopped": false})"},
         {562, Band::Daytime, 999, "562 Voks left (9:22), call 00:00:00 Daytime, next Vok in 0:00",
          nullptr},
         {562, Band::Daytime, 1000, "560 Voks left (9:20), call 00:00:01 Daytime, next Vok in 1:00",
@@ -54,7 +56,7 @@ TEST(CallStatusTest, ALiveCallShowsTheUnitsLeftNowAndTheWaitForTheNextVok) {
         {562, Band::Evening, 61'000,
          "560 Voks left (9:20), call 00:01:01 Evening, next Vok in 1:00",
          R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 61, "band": "Evening", )"
-         R"("voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 60})"},
+         R"("voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 60, "stopped": false})"},
         // Past the allowance the units left go below zero, as the window shows them.
         {1, Band::Daytime, 61'000, "-3 Voks left (0:-3), call 00:01:01 Daytime, next Vok in 1:00",
          nullptr},
@@ -73,6 +75,41 @@ TEST(CallStatusTest, ALiveCallShowsTheUnitsLeftNowAndTheWaitForTheNextVok) {
                       R"({"voksLeft": )" + std::to_string(c.VoksLeft) +
                           R"(, "hoursMinutes": "9:22", "allowance": 600, "call": )" + c.CallJson +
                           "}");
+        }
+    }
+}
+
+TEST(CallStatusTest, AStoppedCallShowsItsFinalFiguresAndNoWait) {
+    struct StoppedCase {
+        CallState State;
+        std::int64_t ElapsedMs;
+        const char* Line;
+        const char* CallJson;
+    };
+    const StoppedCase cases[] = {
+        // Stopped at 3 s, polled much later: 3 s and 2 units, however long the box is open.
+        {CallState::Stopped, 3'000, "560 Voks left (9:20), call 00:00:03 Daytime, stopped",
+         R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 3, "band": "Daytime", )"
+         R"("voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": null, "stopped": true})"},
+        // A recovered 3-minute call being offered, or its entry being appended.
+        {CallState::Stopped, 180'000, "556 Voks left (9:16), call 00:03:00 Daytime, stopped",
+         nullptr},
+        {CallState::Logging, 180'000, "556 Voks left (9:16), call 00:03:00 Daytime, stopped",
+         nullptr},
+    };
+    for (const StoppedCase& c : cases) {
+        SCOPED_TRACE(c.Line);
+        CallRecord record = CallOf(Band::Daytime, 700'000); // started long before now
+        record.State = c.State;
+        record.ElapsedMs = c.ElapsedMs;
+        const CallStatus status = StatusOf(562, record, true, NowMs);
+        EXPECT_EQ(StatusLineText(status), c.Line);
+        if (c.CallJson != nullptr) {
+            EXPECT_EQ(
+                StatusJsonText(status),
+                std::string(
+                    R"({"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": )") +
+                    c.CallJson + "}");
         }
     }
 }
@@ -110,7 +147,9 @@ protected:
     std::map<std::string, std::string> Contents() const {
         std::map<std::string, std::string> contents;
         for (const std::string& name : folder_.Names()) {
-            contents[name] = std::filesystem::is_directory(name) ? "/" : test::ReadBytes(name);
+            contents[name] = std::filesystem::is_directory(name) ? "/"
+                             : std::filesystem::is_fifo(name)    ? "|"
+                                                                 : test::ReadBytes(name);
         }
         return contents;
     }
@@ -126,12 +165,26 @@ struct FolderCase {
     std::optional<std::string> Log;
     std::optional<std::string> Record;
     Lock LockState;
-    const char* Line;  // or, when the status fails,
-    const char* Error; // the error's message
+    const char* Line;           // or, when the status fails,
+    const char* Error;          // the error's message
+    const char* Fifo = nullptr; // a FIFO in the place of this file
 };
 
 const std::string Log562 = test::HeaderLine + "38    Mon   14/12/26   09:00:00   00:19:00\r\n";
 const std::string LiveRecord = CallRecordText(CallOf(Band::Daytime, 4500));
+const std::string Entry = "2     Mon   14/12/26   10:00:00   00:00:03";
+
+// A call stopped at 3 s; being logged, its entry goes at the end of Log562.
+std::string StoppedRecord(CallState state) {
+    CallRecord record = CallOf(Band::Daytime, 600'000);
+    record.ElapsedMs = 3'000;
+    record.State = state;
+    if (state == CallState::Logging) {
+        record.LogSize = static_cast<std::int64_t>(Log562.size());
+        record.Entry = Entry;
+    }
+    return CallRecordText(record);
+}
 
 TEST_F(CallStatusFolderTest, ReadsTheLogAndTheRecordAndChangesNothing) {
     const FolderCase cases[] = {
@@ -152,6 +205,23 @@ TEST_F(CallStatusFolderTest, ReadsTheLogAndTheRecordAndChangesNothing) {
          "'voklog.call' is not a valid call record"},
         {"bad record of a live call", Log562, "", Lock::Held, nullptr,
          "'voklog.call' is not a valid call record"},
+        // Stop's box is open: the figures stay as stopped.
+        {"stopped call", Log562, StoppedRecord(CallState::Stopped), Lock::Held,
+         "560 Voks left (9:20), call 00:00:03 Daytime, stopped", nullptr},
+        {"stopped call whose program ended", Log562, StoppedRecord(CallState::Stopped), Lock::Free,
+         "562 Voks left (9:22)", nullptr},
+        // Yes was answered: the call counts in the log once its entry is there, never twice.
+        {"being logged", Log562, StoppedRecord(CallState::Logging), Lock::Held,
+         "560 Voks left (9:20), call 00:00:03 Daytime, stopped", nullptr},
+        {"logged", Log562 + Entry + "\r\n", StoppedRecord(CallState::Logging), Lock::Held,
+         "560 Voks left (9:20)", nullptr},
+        // A FIFO is refused, never waited on.
+        {"FIFO log", std::nullopt, LiveRecord, Lock::Held, nullptr,
+         "'voklog.txt' is not a regular file", "voklog.txt"},
+        {"FIFO record", Log562, std::nullopt, Lock::Held, nullptr,
+         "'voklog.call' is not a regular file", "voklog.call"},
+        {"FIFO lock", Log562, LiveRecord, Lock::None, nullptr,
+         "'voklog.call.lock' is not a regular file", "voklog.call.lock"},
     };
     for (const FolderCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -164,6 +234,9 @@ TEST_F(CallStatusFolderTest, ReadsTheLogAndTheRecordAndChangesNothing) {
         if (c.Record) {
             test::WriteBytes("voklog.call", *c.Record);
         }
+        if (c.Fifo != nullptr) {
+            ASSERT_EQ(::mkfifo(c.Fifo, 0644), 0);
+        }
         CallLock lock;
         if (c.LockState == Lock::Free) {
             test::WriteBytes("voklog.call.lock", "");
@@ -171,11 +244,13 @@ TEST_F(CallStatusFolderTest, ReadsTheLogAndTheRecordAndChangesNothing) {
             ASSERT_TRUE(lock.TryAcquire("voklog.call.lock"));
         }
         const auto before = Contents();
+        ::alarm(10); // a status that waits on a FIFO ends the test rather than hang it
         if (c.Line != nullptr) {
             EXPECT_EQ(StatusLineText(ReadCallStatus(NowMs)), c.Line);
         } else {
             EXPECT_EQ(test::ErrorText<VokError>([] { ReadCallStatus(NowMs); }), c.Error);
         }
+        ::alarm(0);
         EXPECT_EQ(Contents(), before);
         if (c.LockState == Lock::Free) {
             // Looking did not take the lock.

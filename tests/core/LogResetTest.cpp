@@ -203,3 +203,156 @@ TEST_F(LogResetTest, LinkInPlaceOfTheOldLogIsReplaced) {
 
 } // namespace
 } // namespace vok
+
+namespace vok {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ErrorText;
+using test::HeaderLine;
+using test::ReadBytes;
+using test::WriteBytes;
+
+const CivilDate ResetDay{2026, 12, 16};
+
+TEST(HistoryFileNameTest, NamedByTheDayAndTheCopy) {
+    EXPECT_EQ(HistoryFileName({2026, 12, 31}), "voklog-2026-12-31.txt");
+    EXPECT_EQ(HistoryFileName({2027, 1, 5}, 2), "voklog-2027-01-05-2.txt");
+    EXPECT_EQ(HistoryFileName({987, 3, 4}, 11), "voklog-0987-03-04-11.txt");
+    EXPECT_EQ(HistoryFolderBeside("voklog.txt"), "history");
+    EXPECT_EQ(HistoryFolderBeside("/data/voklog.txt"), "/data/history");
+}
+
+// Every reset with a history keeps the closing log there too, as the old log keeps it.
+class HistoryResetTest : public test::TempFolderTest {
+protected:
+    std::string Log() const { return folder_ / "voklog.txt"; }
+    std::string OldLog() const { return folder_ / "voklog.old"; }
+    std::string History() const { return folder_ / "history"; }
+    std::string Kept(const std::string& name) const { return History() + "/" + name; }
+
+    std::optional<std::string> Reset() {
+        return ResetLogFiles(
+            Log(), OldLog(), test::Header, [] {}, PeriodHistory{History(), ResetDay});
+    }
+};
+
+TEST_F(HistoryResetTest, EachResetKeepsTheClosingLogUnderANewName) {
+    const std::string first = HeaderLine + "100 a\r\n30 b\r\n";
+    WriteBytes(Log(), first);
+    EXPECT_EQ(Reset(), Kept("voklog-2026-12-16.txt"));
+    const std::string closed = first + "\r\nVoks Used = 130\r\n";
+    EXPECT_EQ(ReadBytes(OldLog()), closed);
+    EXPECT_EQ(ReadBytes(Kept("voklog-2026-12-16.txt")), closed);
+    EXPECT_EQ(ReadBytes(Log()), HeaderLine);
+
+    // The same day again, and a file of the user's that has the third name: nothing is
+    // written over.
+    WriteBytes(Kept("voklog-2026-12-16-3.txt"), "mine");
+    for (const char* name : {"voklog-2026-12-16-2.txt", "voklog-2026-12-16-4.txt"}) {
+        AppendLogLine(Log(), "7 c");
+        EXPECT_EQ(Reset(), Kept(name));
+        EXPECT_EQ(ReadBytes(Kept(name)), HeaderLine + "7 c\r\n\r\nVoks Used = 7\r\n");
+        EXPECT_EQ(ReadBytes(OldLog()), ReadBytes(Kept(name)));
+    }
+    EXPECT_EQ(ReadBytes(Kept("voklog-2026-12-16.txt")), closed);
+    EXPECT_EQ(ReadBytes(Kept("voklog-2026-12-16-3.txt")), "mine");
+    EXPECT_EQ(test::NamesIn(History()),
+              (std::vector<std::string>{"voklog-2026-12-16-2.txt", "voklog-2026-12-16-3.txt",
+                                        "voklog-2026-12-16-4.txt", "voklog-2026-12-16.txt"}));
+}
+
+// The copy holds every byte of the log, also those after byte 26, and the log's mode.
+TEST_F(HistoryResetTest, TheCopyIsTheLogByteForByte) {
+    const std::string log = HeaderLine + "5 a\r\n\x1a"
+                                         "junk\n\r";
+    WriteBytes(Log(), log);
+    fs::permissions(Log(), fs::perms::owner_read | fs::perms::owner_write);
+    const auto kept = Reset();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(ReadBytes(*kept), log + "\r\nVoks Used = 5\r\n");
+    EXPECT_EQ(fs::status(*kept).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A copy that cannot be made stops the reset before the log or the old log is touched, and
+// leaves nothing behind in the history folder.
+TEST_F(HistoryResetTest, ACopyThatCannotBeMadeStopsTheReset) {
+    const std::string log = HeaderLine + "100 a\r\n30 b\r\n";
+    const struct {
+        const char* what;
+        std::function<void()> breakIt;
+        std::string error;
+    } cases[] = {
+        {"a file in the folder's place", [this] { WriteBytes(History(), "a file"); },
+         "I/O error " + std::to_string(ENOTDIR)},
+        {"a dangling link in the folder's place",
+         [this] { fs::create_symlink(folder_ / "gone", History()); }, "File not found"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(Log(), log);
+        WriteBytes(OldLog(), "older period\r\n");
+        c.breakIt();
+        EXPECT_EQ(ErrorText<FileError>([this] { Reset(); }), c.error) << c.what;
+        EXPECT_EQ(ReadBytes(Log()), log) << c.what;
+        EXPECT_EQ(ReadBytes(OldLog()), "older period\r\n") << c.what;
+        fs::remove(History());
+        EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"voklog.old", "voklog.txt"}))
+            << c.what;
+    }
+}
+
+TEST_F(HistoryResetTest, AFullDiskStopsTheResetBeforeTheLogIsTouched) {
+    const std::string log = HeaderLine + "100 a\r\n30 b\r\n";
+    WriteBytes(Log(), log);
+    WriteBytes(OldLog(), "older period\r\n");
+    std::string error;
+    {
+        const test::FileSizeLimit limit(log.size() + 4);
+        error = ErrorText<FileError>([this] { Reset(); });
+    }
+    EXPECT_EQ(error, "I/O error " + std::to_string(EFBIG));
+    EXPECT_EQ(ReadBytes(Log()), log);
+    EXPECT_EQ(ReadBytes(OldLog()), "older period\r\n");
+    EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"voklog.old", "voklog.txt"}))
+        << "the folder made for the copy is gone with it";
+}
+
+TEST_F(HistoryResetTest, AFolderThatTakesNoFileStopsTheReset) {
+    VOK_SKIP_AS_ROOT();
+    fs::create_directory(History());
+    fs::permissions(History(), fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string log = HeaderLine + "100 a\r\n";
+    WriteBytes(Log(), log);
+    const std::string error = ErrorText<FileError>([this] { Reset(); });
+    fs::permissions(History(), fs::perms::owner_all);
+    EXPECT_EQ(error, "File access denied");
+    EXPECT_EQ(ReadBytes(Log()), log);
+    EXPECT_FALSE(NameExists(OldLog()));
+    EXPECT_TRUE(fs::is_empty(History()));
+}
+
+// A reset that fails once the copy is made takes the copy back: the period is still open,
+// and the next reset keeps it under the first name.
+TEST_F(HistoryResetTest, AResetThatFailsLaterTakesTheCopyBack) {
+    fs::create_directory(OldLog());
+    WriteBytes(folder_ / "voklog.old/inside", "kept");
+    const std::string log = HeaderLine + "100 a\r\n";
+    WriteBytes(Log(), log);
+    EXPECT_THROW(Reset(), FileError);
+    EXPECT_EQ(ReadBytes(Log()), log + "\r\nVoks Used = 100\r\n");
+    EXPECT_FALSE(NameExists(History()));
+
+    fs::create_directory(History());
+    EXPECT_THROW(Reset(), FileError);
+    EXPECT_TRUE(fs::is_empty(History())) << "a folder that was there stays";
+}
+
+// A log that does not tally makes no copy, and no history folder.
+TEST_F(HistoryResetTest, ALogThatDoesNotTallyKeepsNothing) {
+    WriteBytes(Log(), HeaderLine + "ten units\r\n");
+    EXPECT_THROW(Reset(), ConversionError);
+    EXPECT_EQ(folder_.Names(), std::vector<std::string>{"voklog.txt"});
+}
+
+} // namespace
+} // namespace vok

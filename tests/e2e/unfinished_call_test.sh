@@ -56,7 +56,10 @@ app_pid=""
 [[ $status -eq $expected_status ]] || fail "ended with status $status, not $expected_status"
 
 [[ "$(cat voklog.txt)" == "$header" ]] || fail "logged before the answer: $(cat -A voklog.txt)"
-grep -Pq '^VokTimer call 1\t2026-12-14T10:0\d:\d\d\tMon\t14/12/26\t10:0\d:\d\d\tDaytime\t\d+\t\d+\r$' voklog.call ||
+# Stopped while Stop's box is open, else still running.
+state=running
+[[ $mode == TERM ]] && state=stopped
+grep -Pq "^VokTimer call 2\t2026-12-14T10:0\d:\d\d\tMon\t14/12/26\t10:0\d:\d\d\tDaytime\t\d+\t\d+\tstate=$state\r\$" voklog.call ||
   fail "record: $(cat -A voklog.call)"
 elapsed_ms="$(recorded_ms)"
 case "$mode" in

@@ -2,9 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The status, help and version as whole processes: the installed launcher in its data folder
 # and the program in its working folder, with no display. For each folder (idle, a live call
-# whose lock this test holds, a call ended by SIGKILL, a bad line, no log, a bad record, a
-# plan file beside the log and a bad one, and the plan in words): the
-# exact output, error text and exit status, and the folder left byte for byte as it was. The
+# whose lock this test holds, a call stopped with its entry offered, a call ended by SIGKILL, a
+# bad line, no log, a bad record, a FIFO in a file's place, a plan file beside the log and a bad
+# one, and the plan in words): the exact output, error text and exit status, and the folder
+# left byte for byte as it was. A suspend is charged (a boot-time clock moved on in a time
+# namespace), and a status polled while calls start and stop as fast as they can never fails
+# and never counts a call twice. The
 # launcher's options never make the data folder, seed ReadMe.txt or start the program; the
 # manual page carries the version and every option.
 set -euo pipefail
@@ -37,10 +40,10 @@ run() {
   shift 2
   local rc=0
   if [[ "$who" == launcher ]]; then
-    env -i PATH=/usr/bin:/bin HOME="$work/home" VOKTIMER_DIR="$folder" VOKTIMER_PROGRAM="$standin" \
-      "$launcher" "$@" >"$work/stdout" 2>"$work/stderr" || rc=$?
+    timeout 10 env -i PATH=/usr/bin:/bin HOME="$work/home" VOKTIMER_DIR="$folder" \
+      VOKTIMER_PROGRAM="$standin" "$launcher" "$@" >"$work/stdout" 2>"$work/stderr" || rc=$?
   else
-    (cd "$folder" && env -i PATH=/usr/bin:/bin HOME="$work/home" "$program" "$@") \
+    (cd "$folder" && timeout 10 env -i PATH=/usr/bin:/bin HOME="$work/home" "$program" "$@") \
       >"$work/stdout" 2>"$work/stderr" || rc=$?
   fi
   echo "$rc" >"$work/rc"
@@ -63,7 +66,7 @@ log562="${header}38    Mon   14/12/26   09:00:00   00:19:00"$'\r\n'
 hold_call() {
   rm -f "$work/held" "$work/hold"
   mkfifo "$work/hold"
-  (cd "$1" && exec "$holder" 4050 Daytime <"$work/hold" >"$work/held") &
+  (cd "$1" && exec "$holder" 4050 Daytime "${2:-running}" <"$work/hold" >"$work/held") &
   holder_pid=$!
   exec 5>"$work/hold"
   timeout 20 bash -c "until grep -q held '$work/held' 2>/dev/null; do sleep 0.01; done" ||
@@ -87,7 +90,9 @@ killed_call() {
 line562="562 Voks left (9:22)"
 json562='{"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": null}'
 live_line="560 Voks left (9:20), call 00:00:04 Daytime, next Vok in 0:56"
-live_json='{"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": {"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", "voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 56}}'
+live_json='{"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": {"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", "voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 56, "stopped": false}}'
+stopped_line="560 Voks left (9:20), call 00:00:04 Daytime, stopped"
+stopped_json='{"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": {"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", "voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": null, "stopped": true}}'
 
 # The plans: allowance 1000 in 30-second blocks (962 units buy 481 off-peak minutes), and one
 # with a misspelt key.
@@ -96,14 +101,20 @@ badplan=$'# mine\nalowance = 1000\n'
 words1000="1000 Voks a period. Monday to Friday 08:00–18:00: 2 Voks per 30 seconds; otherwise 1 per 30 seconds. Every started block of 30 seconds is charged. Warning below 50 left."
 words600="600 Voks a period. Monday to Friday 08:00–18:00: 2 Voks a minute; otherwise 1 a minute. Every started minute is charged. Warning below 10 left."
 
-# name | log (562, bad: 562 and a bad line, -: none; with +plan or +badplan, a plan beside it) |
-# record (-: none; live; killed; or its text) | arguments | stdout | stderr | exit status
+# name | log (562, bad: 562 and a bad line, fifo, -: none; with +plan or +badplan, a plan
+# beside it) | record (-: none; live; stopped; killed; fifo; fifo-lock: a FIFO as the lock
+# file and a record; or its text) | arguments | stdout | stderr | exit status
 cases=(
   "idle|562|-|--status|$line562||0"
   "idle, JSON|562|-|--status --json|$json562||0"
   "live call|562|live|--status|$live_line||0"
   "live call, JSON|562|live|--json --status|$live_json||0"
+  "stopped call|562|stopped|--status|$stopped_line||0"
+  "stopped call, JSON|562|stopped|--status --json|$stopped_json||0"
   "call ended by SIGKILL|562|killed|--status|$line562||0"
+  "FIFO log|fifo|-|--status||'voklog.txt' is not a regular file.|1"
+  "FIFO record|562|fifo|--status --json||'voklog.call' is not a regular file.|1"
+  "FIFO lock|562|fifo-lock|--status||'voklog.call.lock' is not a regular file.|1"
   "bad line|bad|live|--status||'bad' is not a valid integer value.|1"
   "missing log|-|-|--status --json||File not found.|1"
   "bad record|562|VokTimer call 1|--status||'voklog.call' is not a valid call record.|1"
@@ -123,6 +134,7 @@ for who in launcher program; do
     case "$log" in
     562*) printf '%s' "$log562" >"$folder/voklog.txt" ;;
     bad) printf '%sbad line\r\n' "$log562" >"$folder/voklog.txt" ;;
+    fifo) mkfifo "$folder/voklog.txt" ;;
     esac
     case "$log" in
     *+plan) printf '%s' "$plan1000" >"$folder/vokplan.toml" ;;
@@ -131,15 +143,23 @@ for who in launcher program; do
     case "$record" in
     -) ;;
     live) hold_call "$folder" ;;
+    stopped) hold_call "$folder" stopped ;;
     killed) killed_call "$folder" ;;
+    fifo) mkfifo "$folder/voklog.call" ;;
+    fifo-lock)
+      killed_call "$folder"
+      rm "$folder/voklog.call.lock"
+      mkfifo "$folder/voklog.call.lock"
+      ;;
     *) printf '%s\r\n' "$record" >"$folder/voklog.call" ;;
     esac
     before="$(snapshot "$folder")"
     read -ra words <<<"$arguments"
     run "$who" "$folder" "${words[@]}"
-    [[ "$record" == live ]] && let_go
+    [[ "$(cat "$work/rc")" != 124 ]] || fail "$who, $name: the status hung"
+    [[ "$record" == live || "$record" == stopped ]] && let_go
     expect "$who, $name" "$out" "$err" "$status"
-    [[ "$(snapshot "$folder")" == "$before" ]] || [[ "$record" == live ]] ||
+    [[ "$(snapshot "$folder")" == "$before" ]] || [[ "$record" == live || "$record" == stopped ]] ||
       fail "$who, $name: the folder changed"
     [[ ! -e "$work/started" ]] || fail "$who, $name: the program was started"
   done
@@ -155,6 +175,48 @@ run launcher "$folder" --status
 run program "$folder" --status --json
 [[ "$(snapshot "$folder")" == "$before" ]] || fail "a live call's folder changed"
 let_go
+
+# A suspend is charged: in a time namespace whose boot-time clock is ten minutes ahead (and
+# whose monotonic clock is not), the live call has run ten minutes longer.
+if unshare --time --boottime 600 true 2>/dev/null; then
+  hold_call "$folder"
+  rc=0
+  (cd "$folder" && unshare --time --boottime 600 "$program" --status) >"$work/stdout" || rc=$?
+  let_go
+  [[ $rc == 0 && "$(cat "$work/stdout")" == "540 Voks left (9:00), call 00:10:04 Daytime, next Vok in 0:56" ]] ||
+    fail "a suspended call: exit $rc, '$(cat "$work/stdout")'"
+else
+  echo "no time namespace here (needs root): the suspend case is not run"
+fi
+
+# Calls start and stop as fast as they can while the status is polled: a call shown is never
+# also in the log, and no poll fails. Call i starts at 10:00:00 plus i seconds, with i calls
+# of 2 units before it in the log.
+folder="$work/racing"
+mkdir "$folder"
+printf '%s' "$log562" >"$folder/voklog.txt"
+(cd "$folder" && exec "$holder" --calls 1500 >"$work/calls") &
+calls_pid=$!
+polls=0
+calls_seen=0
+while kill -0 "$calls_pid" 2>/dev/null; do
+  rc=0
+  json="$(cd "$folder" && "$program" --status --json 2>"$work/stderr")" || rc=$?
+  [[ $rc == 0 ]] || fail "a poll failed (exit $rc): $(cat "$work/stderr")"
+  left="$(sed -E 's/^\{"voksLeft": (-?[0-9]+),.*/\1/' <<<"$json")"
+  if [[ "$json" =~ \"start\":\ \"2026-12-14T10:([0-9]{2}):([0-9]{2})\" ]]; then
+    i=$((10#${BASH_REMATCH[1]} * 60 + 10#${BASH_REMATCH[2]}))
+    [[ $left == $((562 - 2 * i)) ]] || fail "call $i counted twice: $json"
+    calls_seen=$((calls_seen + 1))
+  else
+    [[ "$json" == *'"call": null}' && $(((562 - left) % 2)) == 0 ]] || fail "a poll: $json"
+  fi
+  polls=$((polls + 1))
+done
+wait "$calls_pid" || fail "the racing calls failed"
+[[ "$(cat "$work/calls")" == done ]] || fail "the racing calls did not finish"
+[[ $(grep -c '^2 ' "$folder/voklog.txt") == 1500 ]] || fail "the racing calls were not all logged"
+echo "racing calls: $polls polls, $calls_seen of them during a call"
 
 # Help and version, alike from both.
 mkdir "$work/empty"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/LogFile.h"
 #include "tests/core/TestSupport.h"
 #include "tests/ui/FormsFixture.h"
 
@@ -74,10 +75,11 @@ enum class Is {
 };
 
 struct DiskAfter {
-    Is Log = Is::Log;       // "voklog.txt"
-    Is OldLog = Is::OldLog; // "voklog.old"
-    Is Gone = Is::Absent;   // "gone.txt", the dangling link's target
-    Is ReadMe = Is::Absent; // "ReadMe.txt"
+    Is Log = Is::Log;        // "voklog.txt"
+    Is OldLog = Is::OldLog;  // "voklog.old"
+    Is Gone = Is::Absent;    // "gone.txt", the dangling link's target
+    Is ReadMe = Is::Absent;  // "ReadMe.txt"
+    Is History = Is::Absent; // "history", where a reset keeps the closing period
 };
 
 struct Row {
@@ -147,7 +149,8 @@ Disk Expected(const DiskAfter& after) {
     const std::pair<std::string, Is> names[] = {{LogName, after.Log},
                                                 {OldLogName, after.OldLog},
                                                 {"gone.txt", after.Gone},
-                                                {ReadMeName, after.ReadMe}};
+                                                {ReadMeName, after.ReadMe},
+                                                {"history", after.History}};
     for (const auto& [name, is] : names) {
         if (is != Is::Absent) {
             disk[name] = Description(is);
@@ -252,8 +255,22 @@ protected:
         Disk expected = Expected(row.Disk);
         if (row.Op == Operation::Stop) {
             // The entry is not logged: the call's record and lock stay for a repeated Stop.
-            expected["voklog.call"] = "file: VokTimer call 1\t2026-12-15T10:40:00\tTue\t15/12/26\t"
-                                      "10:40:00\tDaytime\t1000000\t65000\r\n";
+            // A log that could be sized was marked in the record before the append, which
+            // failed and left that size as it was.
+            const std::string stopped =
+                "file: VokTimer call 2\t2026-12-15T10:40:00\tTue\t15/12/26\t"
+                "10:40:00\tDaytime\t1000000\t65000\tstate=";
+            const std::optional<std::int64_t> logSize = SizeOfFile("voklog.txt");
+            expected["voklog.call"] =
+                logSize ? stopped + "logging\tlogSize=" + std::to_string(*logSize) +
+                              "\tentry=4     Tue   15/12/26   10:40:00   00:01:05\r\n"
+                        : stopped + "stopped\r\n";
+            if (row.Mode == Failure::PartWay) {
+                // A disk too full for the line was too full for the record's mark: the record
+                // went before the append, so that the call could never be logged twice, and
+                // was kept again, as stopped, once the append had failed.
+                expected["voklog.call"] = stopped + "stopped\r\n";
+            }
             expected["voklog.call.lock"] = "file: ";
         }
         EXPECT_EQ(DiskNow(), expected);
@@ -468,7 +485,7 @@ const DiskAfter FolderLog{.Log = Is::Folder};
 const DiskAfter GoneLink{.Log = Is::ToGone};
 const DiskAfter FullLink{.Log = Is::ToFull};
 const QStringList SureNoOld = {AreYouSure, OldLogNotFound};
-const DiskAfter Rotated{.Log = Is::Fresh, .OldLog = Is::Summed};
+const DiskAfter Rotated{.Log = Is::Fresh, .OldLog = Is::Summed, .History = Is::Folder};
 const DiskAfter Stuck{.Log = Is::Summed, .OldLog = Is::Folder}; // the rename failed
 
 const Row Rows[] = {
@@ -518,14 +535,15 @@ const Row Rows[] = {
     {"ResetOldLogDangling", O::ResetOld, F::Dangling, {AreYouSure}, {}, "600", Rotated},
     {"ResetOldLogFullDisk", O::ResetOld, F::FullDisk, {AreYouSure}, {}, "600", Rotated},
     {"ResetOldLogFolderInTheWarning", O::ResetOld, F::Between, SureNoOld, {Error21}, "570", Stuck},
-    // A folder that will not let the old log go: the warning, and the rename fails.
+    // A folder that will not let the old log go: the warning, and then no history folder can
+    // be made there either, which stops the reset before the log is touched.
     {"ResetOldLogKeptByItsFolder",
      O::ResetOld,
      F::ReadOnlyFolder,
      SureNoOld,
      {AccessDenied},
      "570",
-     {.Log = Is::Summed}},
+     {}},
 
     // The call log window's load: the window opens empty with saving disabled.
     {"LoadNoFile", O::Load, F::NoFile, {}, {NotFound}, "570", NoLog},

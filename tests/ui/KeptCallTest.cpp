@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CallLock.h"
 #include "core/CallRecord.h"
+#include "core/CallStatus.h"
+#include "core/LogFile.h"
+#include "core/StatusText.h"
 #include "tests/ui/FormsFixture.h"
 
 #include <QLabel>
@@ -39,6 +42,12 @@ CallRecord LeftOnMondayEvening() {
 }
 const QString LeftEntry = "3     Mon   14/12/26   21:00:00   00:02:05";
 
+// The record once the call is stopped and its entry offered.
+CallRecord Stopped(CallRecord record) {
+    record.State = CallState::Stopped;
+    return record;
+}
+
 std::optional<CallRecord> RecordOnDisk() {
     return ReadCallRecord(RecordName);
 }
@@ -66,7 +75,7 @@ TEST_F(KeptCallTest, TheRecordIsRefreshedOnlyWhenTheUnitsUsedChange) {
     // Daytime: 2 units from the first second, 2 more from each started minute.
     for (const Step step : {Step{900, 0}, Step{2900, 2900}, Step{4900, 2900}, Step{60900, 2900},
                             Step{62900, 62900}, Step{64900, 62900}, Step{121900, 121900}}) {
-        platform.Monotonic = 1'000'000 + step.ElapsedMs;
+        platform.BootClock = 1'000'000 + step.ElapsedMs;
         Tick();
         ASSERT_TRUE(RecordOnDisk()) << step.ElapsedMs;
         EXPECT_EQ(RecordOnDisk()->ElapsedMs, step.RecordedMs) << step.ElapsedMs;
@@ -110,7 +119,7 @@ TEST_F(KeptCallTest, AFailedAppendKeepsTheRecordUntilARepeatedStopLogsTheCall) {
     Form1().StopButton->click();
     ASSERT_EQ(platform.Errors.size(), 1u);
     EXPECT_EQ(platform.Errors[0], "File not found.");
-    EXPECT_EQ(RecordOnDisk(), StartedAtTen40(65000));
+    EXPECT_EQ(RecordOnDisk(), Stopped(StartedAtTen40(65000)));
     EXPECT_TRUE(CallLockIsHeld(LockName));
 
     WriteLogWithUnits({});
@@ -147,7 +156,7 @@ TEST_F(KeptCallTest, ASignalWhileStopOffersTheEntryKeepsTheStoppedReading) {
     };
     Form1().StopButton->click();
     EXPECT_EQ(platform.Left, 1);
-    EXPECT_EQ(recordWhenLeft, StartedAtTen40(70000));
+    EXPECT_EQ(recordWhenLeft, Stopped(StartedAtTen40(70000)));
     EXPECT_EQ(logWhenLeft, Header + "\r\n") << "nothing logged before the process is gone";
 }
 
@@ -230,7 +239,7 @@ TEST_P(RecoveryTest, OffersTheUnfinishedCallOnceThenRunsTheStartOptions) {
     EXPECT_EQ(platform.Messages[0].Text, Unfinished + ConfirmText(LeftEntry));
     EXPECT_EQ(platform.Messages[0].Kind, DialogKind::Confirm);
     EXPECT_EQ(platform.Messages[0].Buttons, DialogButtons::YesNo);
-    EXPECT_EQ(recordWhileOffered, CallRecordText(LeftOnMondayEvening()));
+    EXPECT_EQ(recordWhileOffered, CallRecordText(Stopped(LeftOnMondayEvening())));
     EXPECT_EQ(ReadBytes("voklog.txt"), std::string(recovery.Log));
     EXPECT_EQ(Form1().VoksLeftDisp->text(), recovery.VoksLeft);
     EXPECT_TRUE(platform.Errors.empty());
@@ -260,7 +269,7 @@ TEST_F(KeptCallTest, ASignalWhileTheCallIsOfferedLeavesItForTheNextStart) {
     StartProgram();
     Fire(Form1().Timer2);
     EXPECT_EQ(platform.Left, 1);
-    EXPECT_EQ(recordWhenLeft, CallRecordText(LeftOnMondayEvening()));
+    EXPECT_EQ(recordWhenLeft, CallRecordText(Stopped(LeftOnMondayEvening())));
 }
 
 TEST_F(KeptCallTest, AFailedRecoveryAppendKeepsTheRecordForTheNextStart) {
@@ -273,23 +282,114 @@ TEST_F(KeptCallTest, AFailedRecoveryAppendKeepsTheRecordForTheNextStart) {
     Fire(Form1().Timer2);
     ASSERT_EQ(platform.Errors.size(), 1u);
     EXPECT_EQ(platform.Errors[0], "File not found.");
-    EXPECT_EQ(RecordOnDisk(), LeftOnMondayEvening());
+    EXPECT_EQ(RecordOnDisk(), Stopped(LeftOnMondayEvening()));
     EXPECT_FALSE(CallLockIsHeld(LockName));
 }
 
-TEST_F(KeptCallTest, AnUnreadableRecordIsReportedAndKept) {
+struct BadRecordCase {
+    const char* Name;
+    std::string Text;
+};
+
+class BadRecordTest : public FormsFixture, public ::testing::WithParamInterface<BadRecordCase> {};
+
+// A record that cannot be read is reported once and moved aside, never over an earlier one;
+// later calls are kept again.
+TEST_P(BadRecordTest, IsMovedAsideOnceAndLaterCallsAreKept) {
+    const std::string bad = GetParam().Text;
     WriteLogWithUnits({});
-    WriteBytes(RecordName, "half a record");
+    WriteBytes("voklog.call.bad", "an earlier one");
+    WriteBytes(RecordName, bad);
     platform.Args = {"start"};
     StartProgram();
     Fire(Form1().Timer2);
     EXPECT_TRUE(platform.Messages.empty());
-    ASSERT_GE(platform.Errors.size(), 1u);
-    EXPECT_EQ(platform.Errors[0], "'voklog.call' is not a valid call record.");
+    ASSERT_EQ(platform.Errors.size(), 1u);
+    EXPECT_EQ(platform.Errors[0],
+              "'voklog.call' is not a valid call record and was moved to 'voklog.call.bad.1'");
+    EXPECT_EQ(ReadBytes("voklog.call.bad.1"), bad);
+    EXPECT_EQ(ReadBytes("voklog.call.bad"), "an earlier one");
     EXPECT_TRUE(Form1().Timer1->isActive()) << "the program starts normally";
-    ASSERT_EQ(platform.Errors.size(), 2u);
-    EXPECT_EQ(platform.Errors[1], "'voklog.call' holds an earlier call not yet logged" + NotKept);
-    EXPECT_EQ(ReadBytes(RecordName), "half a record") << "never written over";
+    EXPECT_EQ(RecordOnDisk(), StartedAtTen40(0)) << "the new call is kept";
+    Form1().StopButton->click();
+    EXPECT_FALSE(std::filesystem::exists(RecordName));
+    EXPECT_EQ(StatusLineText(ReadCallStatus(platform.BootClock)), "600 Voks left (10:00)")
+        << "the status passes over the moved record";
+
+    // The next start has nothing to report.
+    platform.Errors.clear();
+    platform.Args.clear();
+    StartProgram();
+    Fire(Form1().Timer2);
+    EXPECT_TRUE(platform.Errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, BadRecordTest,
+    ::testing::Values(
+        BadRecordCase{"HalfARecord", "half a record"},
+        BadRecordCase{"NewerFormat", "VokTimer call 3\t2026-12-14T21:00:00\tMon\t14/12/26\t"
+                                     "21:00:00\tEvening\t5000\t125000\tstate=running\r\n"},
+        BadRecordCase{"OverflowingFigures",
+                      "VokTimer call 1\t2026-12-14T21:00:00\tMon\t14/12/26\t21:00:00\tEvening"
+                      "\t5000\t999999999999999999\r\n"}),
+    [](const auto& tested) { return std::string(tested.param.Name); });
+
+// The program ended while logging a call: the record was marked with the log's size and the
+// entry, then the program was killed before the append, or after it and before the record
+// was removed. The next start logs the call exactly once.
+struct KilledCase {
+    const char* Name;
+    bool Appended;       // the entry reached the log before the kill
+    DialogAnswer Answer; // to the offer, if the call is offered
+    int EntriesAfter;    // of the call, in the log
+};
+
+class KilledWhileLoggingTest : public FormsFixture,
+                               public ::testing::WithParamInterface<KilledCase> {};
+
+TEST_P(KilledWhileLoggingTest, TheCallIsLoggedOnceWhateverTheAnswer) {
+    const KilledCase& c = GetParam();
+    WriteLogWithUnits({10});
+    CallRecord record = Stopped(LeftOnMondayEvening());
+    WriteCallRecord(RecordName, record);
+    // As Stop and the start-up offer do, up to the kill.
+    ASSERT_TRUE(MarkCallBeingLogged(RecordName, record, "voklog.txt", LeftEntry.toStdString()));
+    if (c.Appended) {
+        AppendLogLine("voklog.txt", LeftEntry.toStdString());
+    }
+    platform.Answers = {c.Answer};
+    StartProgram();
+    Fire(Form1().Timer2);
+    EXPECT_EQ(platform.MessageTexts().size(), c.Appended ? 0 : 1) << "offered unless logged";
+    EXPECT_TRUE(platform.Errors.empty());
+    EXPECT_FALSE(std::filesystem::exists(RecordName));
+    const std::string log = ReadBytes("voklog.txt");
+    int entries = 0;
+    for (auto at = log.find(LeftEntry.toStdString()); at != std::string::npos;
+         at = log.find(LeftEntry.toStdString(), at + 1)) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, c.EntriesAfter);
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), c.EntriesAfter == 1 ? "587" : "590");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kills, KilledWhileLoggingTest,
+    ::testing::Values(KilledCase{"AfterTheAppend", true, DialogAnswer::Yes, 1},
+                      KilledCase{"BeforeTheAppendThenYes", false, DialogAnswer::Yes, 1},
+                      KilledCase{"BeforeTheAppendThenNo", false, DialogAnswer::No, 0}),
+    [](const auto& tested) { return std::string(tested.param.Name); });
+
+TEST_F(KeptCallTest, ARecordOfTheFirstFormatIsOffered) {
+    WriteLogWithUnits({});
+    WriteBytes(RecordName, "VokTimer call 1\t2026-12-14T21:00:00\tMon\t14/12/26\t21:00:00\t"
+                           "Evening\t5000\t125000\r\n");
+    StartProgram();
+    Fire(Form1().Timer2);
+    EXPECT_EQ(platform.MessageTexts(), QStringList{Unfinished + ConfirmText(LeftEntry)});
+    EXPECT_EQ(ReadBytes("voklog.txt"), Header + "\r\n" + LeftEntry.toStdString() + "\r\n");
+    EXPECT_FALSE(std::filesystem::exists(RecordName));
 }
 
 TEST_F(KeptCallTest, RecoveryRunsAfterAFailedStartupTally) {

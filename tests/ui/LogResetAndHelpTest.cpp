@@ -36,6 +36,38 @@ TEST_F(LogResetTest, KeepsThePeriodAsTheOldLogAndStartsAfresh) {
               Header + "\r\n7     Mon   14/12/26   10:00:00   00:01:00\r\n\r\nVoks Used = 7\r\n");
 }
 
+// Each reset also keeps the closing period in history/, named by the day of the reset.
+TEST_F(LogResetTest, KeepsEveryPeriodInHistory) {
+    SetClock({2026, 12, 31}, 21, 0);
+    WriteLogWithUnits({100, 30});
+    StartProgram();
+    Form1().ResetLog->click();
+    EXPECT_EQ(ReadBytes("history/voklog-2026-12-31.txt"), ReadBytes("voklog.old"));
+    WriteLogWithUnits({7});
+    SetClock({2027, 1, 1}, 0, 1);
+    Form1().ResetLog->click();
+    EXPECT_EQ(ReadBytes("history/voklog-2027-01-01.txt"), ReadBytes("voklog.old"));
+    EXPECT_EQ(ReadBytes("history/voklog-2026-12-31.txt"),
+              Header + "\r\n100     Mon   14/12/26   10:00:00   00:01:00\r\n" +
+                  "30     Mon   14/12/26   10:00:00   00:01:00\r\n\r\nVoks Used = 130\r\n");
+    EXPECT_TRUE(platform.Errors.empty());
+}
+
+// A period that cannot be kept stops the reset: the log and the old log stay as they were.
+TEST_F(LogResetTest, APeriodThatCannotBeKeptStopsTheReset) {
+    WriteLogWithUnits({30});
+    WriteBytes("voklog.old", "old");
+    WriteBytes("history", "a file in the folder's place");
+    const std::string before = ReadBytes("voklog.txt");
+    StartProgram();
+    Form1().ResetLog->click();
+    EXPECT_EQ(QStringList(platform.Errors.begin(), platform.Errors.end()),
+              QStringList({"I/O error 20."}));
+    EXPECT_EQ(ReadBytes("voklog.txt"), before);
+    EXPECT_EQ(ReadBytes("voklog.old"), "old");
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), "570");
+}
+
 TEST_F(LogResetTest, CancelChangesNoFile) {
     WriteLogWithUnits({30});
     WriteBytes("voklog.old", "old");

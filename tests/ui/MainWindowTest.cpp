@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/CallRecord.h"
 #include "tests/ui/FormsFixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace vok::ui::testing {
 namespace {
@@ -168,7 +172,7 @@ TEST_F(MainWindowTest, ElapsedTimeIgnoresTheWallClockBeingSet) {
     StartProgram();
     Form1().Start->click();
     // Ten minutes pass while the clocks go forward an hour for summer time.
-    platform.Monotonic += 10 * 60000;
+    platform.BootClock += 10 * 60000;
     platform.Now = DateTime::FromMilliseconds(platform.Now.Milliseconds() + 70 * 60000);
     Tick();
     EXPECT_EQ(Form1().Elapsed->text(), "00:10:00");
@@ -255,6 +259,89 @@ TEST_F(MainWindowTest, AHushLineInTheLogSilencesTheWarning) {
     EXPECT_EQ(platform.Beeps, 0);
     EXPECT_TRUE(Form1().Hush->isHidden());
     EXPECT_TRUE(Form1().windowTitle().endsWith("!!!"));
+}
+
+TEST_F(MainWindowTest, AHushLastsOneCallAndTheNextStartWarnsAgain) {
+    for (const bool hushLine : {false, true}) {
+        SCOPED_TRACE(hushLine ? "a hush line in the log" : "Hush pressed");
+        WriteBytes("voklog.txt", Header + "\r\n591 calls\r\n" + (hushLine ? "hush\r\n" : ""));
+        platform.Beeps = 0;
+        StartProgram();
+        Form1().Start->click();
+        Form1().Hush->click();
+        Form1().StopButton->click(); // answered Yes: the call is logged, still below ten
+        platform.Advance(60000);
+        const int beepsBefore = platform.Beeps;
+        Form1().Start->click();
+        EXPECT_EQ(platform.Beeps - beepsBefore, hushLine ? 0 : 1);
+        EXPECT_EQ(Form1().Hush->isHidden(), hushLine);
+        Form1().StopButton->click();
+    }
+}
+
+TEST_F(MainWindowTest, ABoxOpenPastMidnightGivesTheEntryTheMomentAfterIt) {
+    // Monday 23:59:50; the missing log's warning stays open past midnight.
+    SetClock({2026, 12, 14}, 23, 59, 50);
+    StartProgram();
+    std::filesystem::remove("voklog.txt");
+    platform.WhileMessageShown = [this](const ScriptedPlatform::Message& shown) {
+        if (shown.Text == MissingLogWarning) {
+            platform.Advance(8 * MsPerHour + 20 * MsPerSecond); // Tuesday 08:00:10
+        }
+    };
+    Form1().Start->click();
+    EXPECT_EQ(Form1().DayNow->text(), "Tue");
+    EXPECT_EQ(Form1().DateNow->text(), "15/12/26");
+    EXPECT_EQ(Form1().StartDisp->text(), "08:00:10");
+    EXPECT_EQ(Form1().VokFactor->text(), "Daytime");
+    platform.Advance(30000);
+    Form1().StopButton->click();
+    EXPECT_EQ(ReadBytes("voklog.txt"),
+              Header + "\r\n2     Tue   15/12/26   08:00:10   00:00:30\r\n");
+}
+
+TEST_F(MainWindowTest, ASuspendIsChargedInFull) {
+    WriteLogWithUnits({});
+    StartProgram();
+    Form1().Start->click();
+    platform.Advance(15 * 60000);
+    Tick();
+    // The machine sleeps 25 minutes: the boot-time clock counts them, no wall clock is set.
+    platform.BootClock += 25 * 60000;
+    platform.Advance(2000);
+    Tick();
+    EXPECT_EQ(Form1().Elapsed->text(), "00:40:02");
+    EXPECT_EQ(Form1().VoksUsed->text(), "82");
+    EXPECT_EQ(ReadCallRecord("voklog.call")->ElapsedMs, 40 * 60000 + 2000);
+    Form1().StopButton->click();
+    EXPECT_EQ(ReadBytes("voklog.txt"),
+              Header + "\r\n82    Tue   15/12/26   10:40:00   00:40:02\r\n");
+}
+
+TEST_F(MainWindowTest, NewFilesFollowTheUmaskAndTheLogKeepsItsMode) {
+    const auto modeOf = [](const char* name) {
+        return std::filesystem::status(name).permissions() & std::filesystem::perms::mask;
+    };
+    using std::filesystem::perms;
+    const mode_t previous = ::umask(027);
+    const auto restore = qScopeGuard([previous] { ::umask(previous); });
+    WriteLogWithUnits({});
+    std::filesystem::permissions("voklog.txt", perms::owner_read | perms::owner_write);
+    StartProgram();
+    Form1().Start->click();
+    const perms created = perms::owner_read | perms::owner_write | perms::group_read;
+    EXPECT_EQ(modeOf("voklog.call"), created);
+    EXPECT_EQ(modeOf("voklog.call.lock"), created);
+    Form1().StopButton->click();
+    EXPECT_EQ(modeOf("voklog.txt"), perms::owner_read | perms::owner_write);
+
+    // The call log window saves a log removed meanwhile as a new file.
+    ViewLog([this] {
+        std::filesystem::remove("voklog.txt");
+        Form2().Memo1->appendPlainText("1 more");
+        Form2().Button2->click();
+    });
+    EXPECT_EQ(modeOf("voklog.txt"), created);
 }
 
 TEST_F(MainWindowTest, CaptionShowsTheUnitsLeftAsHoursAndMinutes) {

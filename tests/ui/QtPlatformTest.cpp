@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace vok::ui {
@@ -136,6 +137,30 @@ TEST(QtPlatformTest, EveryBoxShowsItsTextAsPlainText) {
         0);
     EXPECT_EQ(seen.Format, Qt::PlainText);
     EXPECT_EQ(seen.Text, word);
+}
+
+// Started under nohup (SIGHUP ignored), the program must outlive its terminal: a signal
+// ignored at start stays ignored, while the others are caught, and given back as found.
+TEST(QtPlatformTest, ASignalIgnoredAtStartStaysIgnored) {
+    const auto handlerOf = [](int number) {
+        struct sigaction current {};
+        ::sigaction(number, nullptr, &current);
+        return current.sa_handler;
+    };
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    ::sigaction(SIGHUP, &ignore, &previous);
+    {
+        QtPlatform platform;
+        platform.WhenAskedToEnd([] {});
+        EXPECT_EQ(handlerOf(SIGHUP), SIG_IGN);
+        EXPECT_NE(handlerOf(SIGTERM), SIG_IGN);
+        EXPECT_NE(handlerOf(SIGTERM), SIG_DFL) << "caught";
+    }
+    EXPECT_EQ(handlerOf(SIGHUP), SIG_IGN) << "still ignored once the platform has gone";
+    EXPECT_EQ(handlerOf(SIGTERM), SIG_DFL);
+    ::sigaction(SIGHUP, &previous, nullptr);
 }
 
 } // namespace

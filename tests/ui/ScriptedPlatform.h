@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace vok::ui::testing {
 
@@ -20,7 +21,7 @@ public:
     };
 
     DateTime Now;
-    std::int64_t Monotonic = 1'000'000;
+    std::int64_t BootClock = 1'000'000;
     // Answers for the coming message boxes; when none is left a box gets its default button.
     std::deque<DialogAnswer> Answers;
     std::vector<Message> Messages;
@@ -32,6 +33,10 @@ public:
     // Times the program left at once, as a signal asked; a real program would be gone.
     int Left = 0;
     std::vector<std::string> Args;
+    // Answers for the coming save-file dialogs (empty, or none left: cancelled), and the name
+    // each offered.
+    std::deque<QString> SaveAnswers;
+    std::vector<QString> SaveOffers;
     // Runs while a window is shown modally: the test acts the user, then the window closes.
     std::function<void(QDialog&)> WhileModal;
     // Runs while an error report is open, as timer events do inside a real box.
@@ -43,11 +48,11 @@ public:
     // Moves both clocks on together, as real time passes.
     void Advance(std::int64_t ms) {
         Now = DateTime::FromMilliseconds(Now.Milliseconds() + ms);
-        Monotonic += ms;
+        BootClock += ms;
     }
 
     DateTime LocalNow() override { return Now; }
-    std::int64_t MonotonicMs() override { return Monotonic; }
+    std::int64_t BootClockMs() override { return BootClock; }
     DialogAnswer MessageDlg(const QString& text, DialogKind kind, DialogButtons buttons) override {
         Messages.push_back({text, kind, buttons});
         if (WhileMessageShown) {
@@ -71,6 +76,19 @@ public:
     void Beep() override { ++Beeps; }
     void MinimiseApplication() override { ++Minimised; }
     std::vector<std::string> Arguments() override { return Args; }
+    std::optional<QString> SaveFileName(QWidget&, const QString&,
+                                        const QString& suggestedName) override {
+        SaveOffers.push_back(suggestedName);
+        QString answer;
+        if (!SaveAnswers.empty()) {
+            answer = SaveAnswers.front();
+            SaveAnswers.pop_front();
+        }
+        if (answer.isEmpty()) {
+            return std::nullopt;
+        }
+        return std::make_optional(answer);
+    }
     void ShowModal(QDialog& dialog) override {
         dialog.show();
         if (WhileModal) {

@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/LogHistory.h"
+
+#include "core/AtomicFileWrite.h"
+#include "core/Errors.h"
+#include "core/LogLines.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vok {
+
+namespace {
+
+// More copies of one day than anyone makes by hand: past that, something is wrong.
+constexpr int MostCopiesOfADay = 10'000;
+
+std::string ZeroPadded(int value, int width) {
+    std::string text = std::to_string(value);
+    if (static_cast<int>(text.size()) < width) {
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
+    }
+    return text;
+}
+
+// True when it had to be made.
+bool MakeFolderIfMissing(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0777) == 0) {
+        return true;
+    }
+    if (errno != EEXIST) {
+        throw FileError(errno);
+    }
+    return false;
+}
+
+// Writes the copy under the first free name; its path.
+std::string PlaceCopy(const PeriodHistory& history, const std::string& logPath,
+                      std::string_view summary) {
+    const std::filesystem::path folder(history.Folder);
+    TemporaryFile copy((folder / "voklog").string());
+    copy.KeepModeOf(logPath);
+    // Every byte, also any after byte 26: the copy is the log as the old log keeps it.
+    ForEachChunk(logPath, [&copy](std::string_view chunk) {
+        copy.Write(chunk);
+        return true;
+    });
+    copy.Write(summary);
+    copy.FlushAndClose();
+    for (int number = 1; number <= MostCopiesOfADay; ++number) {
+        const std::string path = (folder / HistoryFileName(history.Day, number)).string();
+        if (copy.PlaceAsNew(path)) {
+            return path;
+        }
+    }
+    throw FileError(EEXIST);
+}
+
+} // namespace
+
+std::string HistoryFolderBeside(const std::string& logPath) {
+    return (std::filesystem::path(logPath).parent_path() / HistoryFolderName).string();
+}
+
+std::string HistoryFileName(const CivilDate& day, int copy) {
+    std::string name = "voklog-" + ZeroPadded(day.Year, 4) + "-" + ZeroPadded(day.Month, 2) + "-" +
+                       ZeroPadded(day.Day, 2);
+    if (copy > 1) {
+        name += "-" + std::to_string(copy);
+    }
+    return name + ".txt";
+}
+
+CivilDate HistoryFileDay(const CivilDate& resetDay) {
+    return resetDay;
+}
+
+KeptPeriod KeepInHistory(const PeriodHistory& history, const std::string& logPath,
+                         std::string_view summary) {
+    KeptPeriod kept;
+    kept.Folder = history.Folder;
+    kept.MadeFolder = MakeFolderIfMissing(history.Folder);
+    try {
+        kept.Path = PlaceCopy(history, logPath, summary);
+    } catch (...) {
+        TakeBackFromHistory(kept);
+        throw;
+    }
+    return kept;
+}
+
+void TakeBackFromHistory(const KeptPeriod& kept) noexcept {
+    if (!kept.Path.empty()) {
+        ::unlink(kept.Path.c_str());
+    }
+    if (kept.MadeFolder) {
+        std::error_code ignored;
+        std::filesystem::remove(kept.Folder, ignored); // only when empty
+    }
+}
+
+} // namespace vok

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/DateTime.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vok {
+
+// Every closed period is kept in this folder beside the log.
+inline constexpr std::string_view HistoryFolderName = "history";
+
+std::string HistoryFolderBeside(const std::string& logPath);
+
+// "voklog-2026-12-31.txt"; a second period kept on the same day is "voklog-2026-12-31-2.txt",
+// a third "-3", and so on.
+std::string HistoryFileName(const CivilDate& day, int copy = 1);
+
+// The day a closing period's file is named by: the day of the reset. This is where a plan's
+// period, once the reset knows it, would name the file by the period's last day instead.
+CivilDate HistoryFileDay(const CivilDate& resetDay);
+
+// Where a reset keeps the period it closes.
+struct PeriodHistory {
+    std::string Folder;
+    CivilDate Day; // names the file
+};
+
+// A period copied into the history folder.
+struct KeptPeriod {
+    std::string Folder;
+    std::string Path;
+    bool MadeFolder = false; // the folder was made for it
+};
+
+// Keeps a copy of the log, byte for byte, with the summary lines after it, as a new file in the
+// history folder (made when missing) under the first free name for the day. The file appears
+// whole or not at all, and never takes the place of another. Raises FileError, and leaves no
+// file or folder behind then.
+KeptPeriod KeepInHistory(const PeriodHistory& history, const std::string& logPath,
+                         std::string_view summary);
+
+// Takes a kept copy back: the file, and the folder when it was made for it and holds nothing
+// else.
+void TakeBackFromHistory(const KeptPeriod& kept) noexcept;
+
+} // namespace vok
