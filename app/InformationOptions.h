@@ -23,10 +23,10 @@ enum class InformationOption {
 InformationOption InformationOptionOf(int argc, const char* const* argv);
 
 // Prints what the option asks for on standard output and returns the exit status: 0, or 1
-// with the error report's text on standard error (a bad plan, for the plan and the status; a
-// log that cannot be tallied, for the status and the export; output that cannot be written,
-// for any of them). The export is written as it is read, in flat memory; every file it reads
-// is tallied first, so a failing line prints nothing.
+// with the error report's text on standard error (a bad plan, for the plan, the status and the
+// export; a log that cannot be tallied, for the status and the export; output that cannot be
+// written, for any of them). The export is written as it is read, in flat memory; every file it
+// reads is tallied first, so a failing line prints nothing.
 int RunInformationOption(InformationOption option);
 
 } // namespace vok::app

@@ -162,6 +162,14 @@ bool ReadNamedFields(const NamedFields& named, CallRecord& record) {
         return false;
     }
     record.State = *StateNamed(*state);
+    // A call timed by a plan of the user's own keeps it; one without was timed by the built-in.
+    if (const auto plan = Named(named, "plan")) {
+        try {
+            record.CallPlan = ParsePlanLine(*plan);
+        } catch (const PlanError&) {
+            return false;
+        }
+    }
     if (record.State != CallState::Logging) {
         return true;
     }
@@ -179,7 +187,7 @@ bool ReadNamedFields(const NamedFields& named, CallRecord& record) {
 // the units.
 bool FiguresCanBeWorkedOut(const CallRecord& record) {
     try {
-        UseOfCall(record.Rate, record.ElapsedMs);
+        UseOfCall(record.Rate, record.ElapsedMs, record.CallPlan);
         return true;
     } catch (const ArithmeticError&) {
         return false;
@@ -206,6 +214,11 @@ std::string CallRecordText(const CallRecord& record) {
         add(field);
     }
     add("state=" + std::string(StateName(record.State)));
+    // Written only for a plan of the user's own, so that a record of the built-in plan reads
+    // as it always did.
+    if (record.CallPlan != Plan{}) {
+        add("plan=" + PlanLineText(record.CallPlan));
+    }
     if (record.State == CallState::Logging) {
         add("logSize=" + std::to_string(record.LogSize));
         add("entry=" + Keepable(record.Entry));

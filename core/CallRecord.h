@@ -3,6 +3,7 @@
 
 #include "core/Band.h"
 #include "core/DateTime.h"
+#include "core/Plan.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,9 +27,10 @@ enum class CallState {
 // the band ("Evening" or "Daytime"), the boot-time clock's reading at the start in
 // milliseconds, and the elapsed milliseconds at the last refresh; then named fields
 // "name=value": "state=running", "state=stopped" or "state=logging", and while logging
-// "logSize=" the log's size in bytes before the append and "entry=" the line appended. A
-// reader skips a name it does not know. A record of the first format ("VokTimer call 1", the
-// eight fields alone) is a running call.
+// "logSize=" the log's size in bytes before the append and "entry=" the line appended; and
+// when the call is charged by a plan of the user's own, "plan=" that plan as one line
+// (PlanLineText). A reader skips a name it does not know. A record of the first format ("VokTimer
+// call 1", the eight fields alone) is a running call.
 struct CallRecord {
     DateTime Start;
     std::string Day;
@@ -41,6 +43,8 @@ struct CallRecord {
     // While Logging: the log's size before the append and the entry appended there.
     std::int64_t LogSize = 0;
     std::string Entry{};
+    // The plan in effect at the Start, by which the call is charged to its end.
+    Plan CallPlan{};
 
     friend bool operator==(const CallRecord&, const CallRecord&) = default;
 };

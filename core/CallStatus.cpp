@@ -20,7 +20,8 @@ CallStatus StatusOf(std::int32_t voksLeft, const std::optional<CallRecord>& reco
     // Both readings are of the one boot-time clock and at most 18 digits: no overflow.
     const std::int64_t elapsedMs =
         record->State == CallState::Running ? nowMs - record->BootClockStartMs : record->ElapsedMs;
-    const Plan& plan = inEffect;
+    // Charged by the plan in effect at its Start, as its program charges it.
+    const Plan& plan = record->CallPlan;
     const CallUse use = UseOfCall(record->Rate, elapsedMs, plan);
     status.Call = LiveCall{*record, elapsedMs, use, LeftAfterCall(voksLeft, use.VoksUsed, plan)};
     return status;
@@ -43,7 +44,7 @@ CallStatus ReadCallStatus(std::int64_t nowMs) {
         // after the look was live at the look if its lock was held.
         const std::optional<std::string> before = ReadCallRecordBytes(recordPath);
         const bool held = before && CallLockIsHeld(std::string(CallLockFileName));
-        const LogCount log = CountExistingLog(logPath, hushed);
+        const TalliedLog log = TallyExistingLogBytes(logPath, hushed);
         const std::optional<std::string> after = ReadCallRecordBytes(recordPath);
         if (before != after && read < MostReads) {
             continue;

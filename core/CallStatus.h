@@ -31,15 +31,16 @@ struct CallStatus {
 // The status from what was read: a record counts only while its lock is held; one without is
 // a call that ended with its program. A running call's elapsed time runs to nowMs, a reading
 // of the boot-time clock; a stopped one's is the record's own. The record must not be of a
-// call already counted in voksLeft. inEffect is the plan the log was counted by.
+// call already counted in voksLeft. inEffect is the plan the log was counted by; the call is
+// charged by its own, the plan in effect at its Start.
 CallStatus StatusOf(std::int32_t voksLeft, const std::optional<CallRecord>& record,
                     bool recordIsLive, std::int64_t nowMs, const Plan& inEffect = Plan{});
 
-// Reads the plan, the log, the call record and its lock in the working folder. Creates,
-// changes and locks nothing. A record that changed while the log was read is read again, so
-// that a call is counted once: in the log once its entry is among the bytes tallied, else as
-// the record says. A bad plan, a log that is missing or cannot be tallied, and a record that
-// cannot be read raise the error the program would report.
+// Reads the plan, the log, the call record and its lock in the working folder. Creates, changes and
+// locks nothing. A record that changed while the log was read is read again, so that a call
+// is counted once: in the log once its entry is among the bytes tallied, else as the record
+// says. A bad plan, a log that is missing or cannot be tallied, and a record that cannot be read,
+// raise the error the program would report.
 CallStatus ReadCallStatus(std::int64_t nowMs);
 
 } // namespace vok

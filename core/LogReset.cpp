@@ -53,7 +53,7 @@ std::optional<std::string> ResetLogFiles(const std::string& logPath, const std::
     // The summary holds the log as it is now: it may have changed since the last tally, or
     // that tally may have failed.
     bool hushed = false;
-    const LogCount count = CountExistingLog(logPath, hushed);
+    const TalliedLog count = TallyExistingLogBytes(logPath, hushed);
     // Any 32-bit figure left gives units used that fit 64 bits.
     const std::string summary =
         PeriodSummary(std::int64_t{count.InEffect.Allowance} - count.VoksLeft);

@@ -78,15 +78,10 @@ std::int32_t LogTally::VoksLeft(std::int32_t allowance) const {
     return CheckedNarrow(CheckedSub(std::int64_t{allowance}, sum_));
 }
 
-LogCount CountExistingLog(const std::string& path, bool& hushed) {
-    // The plan first: a bad one counts nothing.
-    Plan inEffect = ReadPlanFile(PlanPathBeside(path));
-    const TalliedLog log = TallyExistingLogBytes(path, hushed, inEffect.Allowance);
-    return {std::move(inEffect), log.VoksLeft, log.BytesRead};
-}
-
 // A line that fails leaves the hush of the lines before it in force.
-TalliedLog TallyExistingLogBytes(const std::string& path, bool& hushed, std::int32_t allowance) {
+TalliedLog TallyExistingLogBytes(const std::string& path, bool& hushed) {
+    TalliedLog log;
+    log.InEffect = ReadPlanFile(PlanPathBeside(path));
     LogTally tally;
     std::int64_t bytesRead = 0;
     try {
@@ -100,17 +95,19 @@ TalliedLog TallyExistingLogBytes(const std::string& path, bool& hushed, std::int
         throw;
     }
     hushed = hushed || tally.HushSeen();
-    return {tally.VoksLeft(allowance), bytesRead};
+    log.VoksLeft = tally.VoksLeft(log.InEffect.Allowance);
+    log.BytesRead = bytesRead;
+    return log;
 }
 
 std::int32_t TallyExistingLog(const std::string& path, bool& hushed) {
-    return CountExistingLog(path, hushed).VoksLeft;
+    return TallyExistingLogBytes(path, hushed).VoksLeft;
 }
 
-std::optional<LogCount> CountLogFile(const std::string& path, std::string_view header,
-                                     const std::function<void()>& warnMissing, bool& hushed) {
+std::optional<TalliedLog> CountLogFile(const std::string& path, std::string_view header,
+                                       const std::function<void()>& warnMissing, bool& hushed) {
     if (NameExists(path)) {
-        return CountExistingLog(path, hushed);
+        return TallyExistingLogBytes(path, hushed);
     }
     warnMissing();
     try {
@@ -121,12 +118,12 @@ std::optional<LogCount> CountLogFile(const std::string& path, std::string_view h
     } catch (const FileError&) {
         return std::nullopt;
     }
-    return CountExistingLog(path, hushed);
+    return TallyExistingLogBytes(path, hushed);
 }
 
 std::optional<std::int32_t> TallyLogFile(const std::string& path, std::string_view header,
                                          const std::function<void()>& warnMissing, bool& hushed) {
-    const std::optional<LogCount> count = CountLogFile(path, header, warnMissing, hushed);
+    const std::optional<TalliedLog> count = CountLogFile(path, header, warnMissing, hushed);
     return count ? std::optional(count->VoksLeft) : std::nullopt;
 }
 

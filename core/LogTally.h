@@ -145,33 +145,20 @@ void TallyFileLines(const std::string& path, LogTally& tally, OnLine&& onLine) {
 
 // Tallies the log at path, which must exist, for a reader that must not create it: a missing or
 // unreadable log raises FileError ("File not found" for a missing one). Sets hushed when a line
-// asks for it.
+// asks for it. The units left are counted by the plan beside the log (the built-in plan when
+// there is no plan file), read first: a bad one raises as ReadPlanFile and counts nothing.
 std::int32_t TallyExistingLog(const std::string& path, bool& hushed);
 
-// A log's tally and how many of its bytes it read: what was appended past them was not counted.
+// A log's tally, the plan it was counted by, and how many of its bytes it read: what was
+// appended past them was not counted.
 struct TalliedLog {
     std::int32_t VoksLeft = 0;
     std::int64_t BytesRead = 0;
-};
-
-// As TallyExistingLog, with the bytes read, the units left counted from allowance.
-TalliedLog TallyExistingLogBytes(const std::string& path, bool& hushed,
-                                 std::int32_t allowance = Plan{}.Allowance);
-
-// A count of the log by the plan beside it, read together: the plan raises as ReadPlanFile.
-struct LogCount {
     Plan InEffect;
-    std::int32_t VoksLeft = 0;
-    std::int64_t BytesRead = 0; // as TalliedLog
 };
 
-// Counts the log at path, which must exist, as TallyExistingLogBytes, by the plan beside it (the
-// built-in plan when there is no plan file). The plan is read first: a bad one counts nothing.
-LogCount CountExistingLog(const std::string& path, bool& hushed);
-
-// Counts the log at path as TallyLogFile does, by the plan beside it.
-std::optional<LogCount> CountLogFile(const std::string& path, std::string_view header,
-                                     const std::function<void()>& warnMissing, bool& hushed);
+// As TallyExistingLog, with the plan and the bytes read.
+TalliedLog TallyExistingLogBytes(const std::string& path, bool& hushed);
 
 // Tallies the log at path. When no file of that name exists, calls warnMissing, creates the
 // log with the header and tallies that; if creating it fails, returns nullopt and says
@@ -180,5 +167,9 @@ std::optional<LogCount> CountLogFile(const std::string& path, std::string_view h
 // log that exists but cannot be read is left as it is).
 std::optional<std::int32_t> TallyLogFile(const std::string& path, std::string_view header,
                                          const std::function<void()>& warnMissing, bool& hushed);
+
+// As TallyLogFile, with the plan the log was counted by.
+std::optional<TalliedLog> CountLogFile(const std::string& path, std::string_view header,
+                                       const std::function<void()>& warnMissing, bool& hushed);
 
 } // namespace vok

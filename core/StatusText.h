@@ -15,7 +15,7 @@ std::string StatusLineText(const CallStatus& status);
 
 // One JSON object: {"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": null},
 // the call's figures in place of null while one is timed. voksLeft is the units left at the
-// call's start; allowance is the plan's. A stopped call has "stopped": true and
+// call's start, allowance the plan's; a stopped call has "stopped": true and
 // "nextVokInSeconds": null.
 std::string StatusJsonText(const CallStatus& status);
 

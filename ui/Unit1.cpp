@@ -314,6 +314,7 @@ void TForm1::KeepStartedCall() {
     record.StartTime = ToBytes(StartDisp->text());
     record.Rate = Shared.EveningRate;
     record.BootClockStartMs = Shared.StartBootClockMs;
+    record.CallPlan = Shared.CallPlan;
     kept_.Begin(record);
 }
 
@@ -552,7 +553,7 @@ QString TForm1::UnfinishedCallEntry(const CallRecord& record) {
     if (record.State == CallState::Logging) {
         return FromBytes(record.Entry); // as it was answered
     }
-    const CallUse use = UseOfCall(record.Rate, record.ElapsedMs);
+    const CallUse use = UseOfCall(record.Rate, record.ElapsedMs, record.CallPlan);
     return FromBytes(TimedEntry(std::to_string(use.VoksUsed), record.Day, record.Date,
                                 record.StartTime, use.Elapsed));
 }

@@ -52,6 +52,29 @@ TEST(CallRecordTest, IsOneLineThatReadsBackAsTheSameRecord) {
     EXPECT_EQ(ParseCallRecord(CallRecordText(evening), "r"), evening);
 }
 
+// A call timed by a plan of the user's own keeps it in the record, to be charged by it to its
+// end; one timed by the built-in plan is written as before.
+TEST(CallRecordTest, KeepsThePlanTheCallIsChargedBy) {
+    CallRecord perSecond = Monday;
+    perSecond.CallPlan =
+        ParsePlan("allowance = 1000\n[blocks]\nseconds = 1\nminimum_seconds = 60\n");
+    const std::string line = CallRecordText(perSecond);
+    EXPECT_EQ(line, MondayLine.substr(0, MondayLine.size() - 2) +
+                        "\tplan=" + PlanLineText(perSecond.CallPlan) + "\r\n");
+    EXPECT_EQ(ParseCallRecord(line, "r"), perSecond);
+    EXPECT_EQ(ParseCallRecord(line, "r").CallPlan.BlockSeconds, 1);
+    EXPECT_EQ(CallRecordText(Monday).find("plan="), std::string::npos);
+    EXPECT_EQ(ParseCallRecord(MondayLine, "r").CallPlan, Plan{});
+    for (const std::string bad : {"plan=", "plan={allowance = 0}", "plan={alowance = 600}",
+                                  "plan=600", "plan={allowance = 600"}) {
+        SCOPED_TRACE(bad);
+        const std::string badLine =
+            MondayLine.substr(0, MondayLine.size() - 2) + "\t" + bad + "\r\n";
+        EXPECT_EQ(test::ErrorText<ConversionError>([&badLine] { ParseCallRecord(badLine, "r"); }),
+                  "'r' is not a valid call record");
+    }
+}
+
 TEST(CallRecordTest, SaysWhereTheCallIsOnItsWayToTheLog) {
     const std::string placed = MondayLine.substr(0, MondayLine.find("\tstate="));
     const struct {
@@ -70,7 +93,7 @@ TEST(CallRecordTest, SaysWhereTheCallIsOnItsWayToTheLog) {
         EXPECT_EQ(ParseCallRecord(CallRecordText(c.Record), "r"), c.Record) << c.Named;
     }
     // Named fields come in any order, and one the program does not know is skipped.
-    EXPECT_EQ(ParseCallRecord(placed + "\tplan=x\tentry=e\tlogSize=7\tstate=logging\r\n", "r"),
+    EXPECT_EQ(ParseCallRecord(placed + "\tcolour=x\tentry=e\tlogSize=7\tstate=logging\r\n", "r"),
               InState(CallState::Logging, 7, "e"));
     // Only a record being logged keeps its place in the log.
     EXPECT_EQ(ParseCallRecord(placed + "\tstate=stopped\tlogSize=7\r\n", "r"),

@@ -114,6 +114,23 @@ TEST(CallStatusTest, AStoppedCallShowsItsFinalFiguresAndNoWait) {
     }
 }
 
+// A call is charged by the plan its record keeps, the plan in effect at its Start; the log is
+// counted by the plan in effect now.
+TEST(CallStatusTest, ALiveCallIsChargedByThePlanOfItsStart) {
+    CallRecord call = CallOf(Band::Daytime, 4500);
+    call.CallPlan = ParsePlan("[blocks]\nseconds = 30\n");
+    const Plan now = ParsePlan("allowance = 1000\n");
+    const CallStatus status = StatusOf(562, call, true, NowMs, now);
+    // One 30-second block at two units; 560 units buy 280 off-peak minutes; the next block is
+    // charged at 31 s.
+    EXPECT_EQ(StatusLineText(status),
+              "560 Voks left (4:40), call 00:00:04 Daytime, next Vok in 0:26");
+    EXPECT_EQ(StatusJsonText(status),
+              R"({"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 1000, "call": )"
+              R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", )"
+              R"("voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 26, "stopped": false}})");
+}
+
 TEST(CallStatusTest, WithoutALiveCallOnlyTheUnitsLeftAreShown) {
     for (const auto& record :
          {std::optional<CallRecord>(), std::optional(CallOf(Band::Daytime, 4500))}) {

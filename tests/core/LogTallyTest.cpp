@@ -258,7 +258,7 @@ protected:
     std::string Log() const { return folder_ / "voklog.txt"; }
     std::string PlanFile() const { return folder_ / "vokplan.toml"; }
 
-    std::optional<LogCount> Count() {
+    std::optional<TalliedLog> Count() {
         return CountLogFile(
             Log(), test::Header, [this] { ++warnings_; }, hushed_);
     }

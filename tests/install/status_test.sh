@@ -3,11 +3,11 @@
 # The status, help and version as whole processes: the installed launcher in its data folder
 # and the program in its working folder, with no display. For each folder (idle, a live call
 # whose lock this test holds, a call stopped with its entry offered, a call ended by SIGKILL, a
-# bad line, no log, a bad record, a FIFO in a file's place, a plan file beside the log and a bad
-# one, and the plan in words): the exact output, error text and exit status, and the folder
-# left byte for byte as it was. A suspend is charged (a boot-time clock moved on in a time
-# namespace), and a status polled while calls start and stop as fast as they can never fails
-# and never counts a call twice. The
+# bad line, no log, a bad record, a FIFO in a file's place, a plan file beside the log and a
+# bad one, and the plan in words): the exact output, error text and
+# exit status, and the folder left byte for byte as it was. A suspend is charged (a boot-time
+# clock moved on in a time namespace), and a status polled while calls start and stop as fast
+# as they can never fails and never counts a call twice. The
 # launcher's options never make the data folder, seed ReadMe.txt or start the program; the
 # manual page carries the version and every option.
 set -euo pipefail
@@ -102,8 +102,9 @@ words1000="1000 Voks a period. Monday to Friday 08:00–18:00: 2 Voks per 30 sec
 words600="600 Voks a period. Monday to Friday 08:00–18:00: 2 Voks a minute; otherwise 1 a minute. Every started minute is charged. Warning below 10 left."
 
 # name | log (562, bad: 562 and a bad line, fifo, -: none; with +plan or +badplan, a plan
-# beside it) | record (-: none; live; stopped; killed; fifo; fifo-lock: a FIFO as the lock
-# file and a record; or its text) | arguments | stdout | stderr | exit status
+# beside it) | record (-: none; live; stopped;
+# killed; fifo; fifo-lock: a FIFO as the lock file and a record; or its text) | arguments |
+# stdout | stderr | exit status
 cases=(
   "idle|562|-|--status|$line562||0"
   "idle, JSON|562|-|--status --json|$json562||0"

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/CallRecord.h"
+#include "core/Plan.h"
 #include "tests/ui/FormsFixture.h"
 
 #include <QApplication>
@@ -177,6 +179,40 @@ TEST_F(OwnPlanTest, TheDialogLogsNothingByABadPlan) {
     EXPECT_EQ(platform.Errors[0], BadAllowance);
     EXPECT_TRUE(platform.Messages.empty()) << "no entry was offered";
     EXPECT_EQ(Log(), Header + "\r\n");
+}
+
+TEST_F(OwnPlanTest, StartKeepsThePlanInTheCallsRecord) {
+    WritePlan("[blocks]\nseconds = 30\n");
+    WriteLogWithUnits({});
+    StartProgram();
+    Form1().Start->click();
+    const std::optional<CallRecord> record = ReadCallRecord(std::string(CallRecordFileName));
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->CallPlan, ParsePlan("[blocks]\nseconds = 30\n"));
+    Form1().StopButton->click();
+}
+
+TEST_F(OwnPlanTest, ARecoveredCallIsChargedByThePlanOfItsStart) {
+    WriteLogWithUnits({});
+    CallRecord record{DateTime::FromParts({2026, 12, 14}, 21 * MsPerHour),
+                      "Mon",
+                      "14/12/26",
+                      "21:00:00",
+                      Band::Evening,
+                      5'000,
+                      1'500};
+    record.CallPlan = ParsePlan("[blocks]\nseconds = 1\nminimum_seconds = 60\n");
+    WriteCallRecord(std::string(CallRecordFileName), record);
+    WriteBytes("voklog.call.lock", ""); // left by the program that ended, held by nobody
+    StartProgram();
+    Fire(Form1().Timer2);
+    // No plan file now, but the call was timed per second with a first minute: 60 units.
+    ASSERT_EQ(platform.Messages.size(), 1u);
+    const QString entry = "60    Mon   14/12/26   21:00:00   00:00:01";
+    EXPECT_TRUE(platform.Messages[0].Text.endsWith(ConfirmText(entry)))
+        << platform.Messages[0].Text.toStdString();
+    EXPECT_EQ(Log(), Header + "\r\n" + entry.toStdString() + "\r\n");
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), "540");
 }
 
 } // namespace
