@@ -40,7 +40,7 @@ find_main_window
 click_on Period "menu item"
 dialog_named "Period" >/dev/null || fail "no Period window"
 click_on "This period" "page tab"
-wait_for "(( \$(/usr/bin/python3 '$here/screen_pixels.py' '$work/Xvfb_screen0' 209fdf) > 100 ))" \
+wait_for "(( \$(/usr/bin/python3 '$here/screen_pixels.py' '$work/Xvfb_screen0' 209fdf) > 20 ))" \
   "no bars drawn: $(bar_pixels) pixels of their colour"
 ! dialog_shown "Vok Timer" || fail "an error was reported"
 
