@@ -20,7 +20,7 @@ namespace vok::app {
 namespace {
 
 constexpr std::string_view HelpText =
-    "Usage: voktimer [start [min [x]]]\n"
+    "Usage: voktimer [start [min [x]]] [--no-tray]\n"
     "       voktimer --status [--json]\n"
     "       voktimer --plan\n"
     "       voktimer --export [--history]\n"
@@ -32,6 +32,8 @@ constexpr std::string_view HelpText =
     "  start      start timing a call at once (first word, any letter case)\n"
     "  min        minimise the window at start-up (second word, any letter case)\n"
     "  x          minimise the window at every Start (third word, lower case)\n"
+    "             (with the icon on the desktop's panel, min and x hide the window to it)\n"
+    "  --no-tray  put no icon on the desktop's panel\n"
     "  --status   print the Voks left, and a running call's figures, and exit\n"
     "  --json     with --status: print them as one JSON object\n"
     "  --plan     print the plan the Voks are counted by, and exit\n"

@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/InformationOptions.h"
+#include "ui/DesktopNotices.h"
+#include "ui/PanelIcon.h"
+#include "ui/PanelOption.h"
 #include "ui/QtPlatform.h"
 #include "ui/VokForms.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <optional>
+#include <string>
+#include <vector>
 
 int main(int argc, char* argv[]) {
     // Answered before the application is made, so they need no display.
@@ -21,6 +27,12 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(VOK_APP_ID)));
     vok::ui::QtPlatform platform;
     vok::ui::VokForms forms(platform);
+    // Both follow the window from its first tally on, which showing it runs.
+    vok::ui::DesktopNotices notices(forms.Form1, platform);
+    std::optional<vok::ui::PanelIcon> panel;
+    if (vok::ui::PanelIconWanted(std::vector<std::string>(argv + 1, argv + argc))) {
+        panel.emplace(forms.Form1, platform);
+    }
     forms.Form1.show();
     return QApplication::exec();
 }

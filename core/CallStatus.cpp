@@ -9,6 +9,15 @@
 
 namespace vok {
 
+std::int32_t VoksLeftNowOf(const CallStatus& status) {
+    return status.Call ? status.Call->LeftNow.Voks : status.VoksLeft;
+}
+
+std::string HoursMinutesLeftNowOf(const CallStatus& status) {
+    return status.Call ? status.Call->LeftNow.HoursMinutes
+                       : UnitsAsHoursMinutes(status.VoksLeft, status.InEffect);
+}
+
 CallStatus StatusOf(std::int32_t voksLeft, const std::optional<CallRecord>& record,
                     bool recordIsLive, std::int64_t nowMs, const Plan& inEffect) {
     CallStatus status;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace vok {
 
@@ -27,6 +28,11 @@ struct CallStatus {
     std::optional<LiveCall> Call;
     Plan InEffect;
 };
+
+// The units left now: those the log leaves, less the running call's.
+std::int32_t VoksLeftNowOf(const CallStatus& status);
+// The same as the off-peak time they buy, "h:mm".
+std::string HoursMinutesLeftNowOf(const CallStatus& status);
 
 // The status from what was read: a record counts only while its lock is held; one without is
 // a call that ended with its program. A running call's elapsed time runs to nowMs, a reading

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QDialog;
+class QMenu;
 class QWidget;
 
 namespace vok::ui {
@@ -18,9 +19,12 @@ namespace vok::ui {
 enum class DialogKind { Warning, Information, Confirm };
 enum class DialogButtons { Ok, YesNo, YesCancel };
 enum class DialogAnswer { Ok, Yes, No, Cancel };
+// The panel icon's picture: the program's own, a call being timed, or asking for attention.
+enum class PanelLook { Idle, Timing, Attention };
 
 // Everything the windows need from outside that a test must control: the clocks, message
-// boxes, the error report, the beep, minimising, the command line, modal showing, ending.
+// boxes, the error report, the beep, minimising, the command line, modal showing, ending, the
+// desktop's panel and its notifications.
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -52,6 +56,28 @@ public:
     // once, running nothing further, so that code waiting on an open box never takes the box's
     // closing for an answer.
     virtual void WhenAskedToEnd(std::function<void()> handler) = 0;
+
+    // Whether a message box or a modal window is open: commands from outside the windows (the
+    // panel's menu) wait until it is answered, as the windows' own buttons do.
+    virtual bool ModalWindowOpen() = 0;
+
+    // Runs whenKnown once, from the event loop after the main window is shown, with whether the
+    // desktop has a panel area for an icon: as soon as one answers, else after a short wait for
+    // a panel starting with the program.
+    virtual void WhenPanelKnown(std::function<void(bool present)> whenKnown) = 0;
+    // Puts the icon on the panel with its menu (given before it shows); activated runs when the
+    // user clicks the icon.
+    virtual void ShowPanelIcon(QMenu& menu, std::function<void()> activated) = 0;
+    // Each sent to the panel as given: the caller sends only what changed.
+    virtual void SetPanelToolTip(const QString& text) = 0;
+    virtual void SetPanelLook(PanelLook look) = 0;
+
+    // A desktop notification with the program's name and icon, replacing the one numbered
+    // replacesId (0 for none); shown gets its number once the notification service answers.
+    // Without a service nothing is shown and shown never runs.
+    virtual void Notify(std::uint32_t replacesId, const QString& summary, const QString& body,
+                        std::function<void(std::uint32_t id)> shown) = 0;
+    virtual void CloseNotification(std::uint32_t id) = 0;
 
     // The title the program shows on the task bar; also the error report's caption.
     const QString& ApplicationTitle() const { return applicationTitle_; }

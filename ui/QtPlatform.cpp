@@ -2,6 +2,8 @@
 #include "ui/QtPlatform.h"
 
 #include "core/BootClock.h"
+#include "ui/PanelOption.h"
+#include "ui/QtPanel.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -108,6 +110,7 @@ std::array<bool, EndSignals.size()> caught{};
 QtPlatform::QtPlatform() = default;
 
 QtPlatform::~QtPlatform() {
+    panel_.reset();
     if (!endNotifier_) {
         return;
     }
@@ -185,7 +188,7 @@ std::vector<std::string> QtPlatform::Arguments() {
     for (qsizetype i = 1; i < all.size(); ++i) {
         arguments.push_back(all[i].toLocal8Bit().toStdString());
     }
-    return arguments;
+    return WithoutPanelOption(std::move(arguments));
 }
 
 void QtPlatform::ShowModal(QDialog& dialog) {
@@ -204,6 +207,42 @@ std::optional<QString> QtPlatform::SaveFileName(QWidget& parent, const QString& 
 
 void QtPlatform::Terminate() {
     QCoreApplication::exit(0);
+}
+
+bool QtPlatform::ModalWindowOpen() {
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+QtPanel& QtPlatform::Panel() {
+    if (!panel_) {
+        panel_ = std::make_unique<QtPanel>();
+    }
+    return *panel_;
+}
+
+void QtPlatform::WhenPanelKnown(std::function<void(bool present)> whenKnown) {
+    Panel().WhenKnown(std::move(whenKnown));
+}
+
+void QtPlatform::ShowPanelIcon(QMenu& menu, std::function<void()> activated) {
+    Panel().ShowIcon(menu, std::move(activated));
+}
+
+void QtPlatform::SetPanelToolTip(const QString& text) {
+    Panel().SetToolTip(text);
+}
+
+void QtPlatform::SetPanelLook(PanelLook look) {
+    Panel().SetLook(look);
+}
+
+void QtPlatform::Notify(std::uint32_t replacesId, const QString& summary, const QString& body,
+                        std::function<void(std::uint32_t id)> shown) {
+    Panel().Notify(replacesId, summary, body, std::move(shown));
+}
+
+void QtPlatform::CloseNotification(std::uint32_t id) {
+    Panel().CloseNotification(id);
 }
 
 void QtPlatform::WhenAskedToEnd(std::function<void()> handler) {

@@ -9,6 +9,8 @@ class QSocketNotifier;
 
 namespace vok::ui {
 
+class QtPanel;
+
 // The platform of the real program: Qt's message boxes, clocks, beep and event loop.
 class QtPlatform : public Platform {
 public:
@@ -32,8 +34,19 @@ public:
     // program started (as nohup ignores SIGHUP); the handler runs in the event loop, never in
     // the signal's own context.
     void WhenAskedToEnd(std::function<void()> handler) override;
+    bool ModalWindowOpen() override;
+    // The panel and the notification service are first looked for here, never before.
+    void WhenPanelKnown(std::function<void(bool present)> whenKnown) override;
+    void ShowPanelIcon(QMenu& menu, std::function<void()> activated) override;
+    void SetPanelToolTip(const QString& text) override;
+    void SetPanelLook(PanelLook look) override;
+    void Notify(std::uint32_t replacesId, const QString& summary, const QString& body,
+                std::function<void(std::uint32_t id)> shown) override;
+    void CloseNotification(std::uint32_t id) override;
 
 private:
+    QtPanel& Panel();
+
     void TakeEndSignals();
     void OnEndSignal();
     // Ends the process by the signal that asked (SIGTERM when none did), as if never caught.
@@ -41,6 +54,7 @@ private:
 
     std::function<void()> endHandler_;
     std::unique_ptr<QSocketNotifier> endNotifier_;
+    std::unique_ptr<QtPanel> panel_;
 };
 
 } // namespace vok::ui

@@ -213,6 +213,7 @@ void TForm1::UpdateButtons() {
     }
     StopButton->setEnabled(!idle);
     Start->setEnabled(idle);
+    TellShownChanged();
 }
 
 void TForm1::RefreshAfterDialog() {
@@ -244,6 +245,7 @@ void TForm1::TallyLog() {
     Shared.VoksLeft = count->VoksLeft;
     VoksLeftDisp->setText(Decimal(count->VoksLeft));
     Label10->setText(FromBytes(UnitsAsHoursMinutes(count->VoksLeft, count->InEffect)));
+    TellShownChanged();
     if (form5_ != nullptr) {
         form5_->LogTallied();
     }
@@ -302,7 +304,7 @@ void TForm1::StartClick() {
     KeepStartedCall();
     UpdateTick();
     if (Argument(3) == QStringLiteral("x")) {
-        platform_.MinimiseApplication();
+        MinimiseOrHide();
     }
 }
 
@@ -340,13 +342,61 @@ void TForm1::UpdateTickAt(const ClockReading& now) {
     const QString title = QStringLiteral(" ") + Label11->text() + WindowTitleSuffix;
     setWindowTitle(title);
     platform_.SetApplicationTitle(title);
-    if (left.Voks < Shared.CallPlan.WarnBelow) {
+    if (IsLow(left.Voks)) {
         Hush->setVisible(!Shared.Hushed);
         if (!Shared.Hushed) {
             platform_.Beep();
         }
         setWindowTitle(title + QStringLiteral("!!!"));
     }
+    TellShownChanged();
+}
+
+bool TForm1::IsLow(std::int32_t voksLeft) const {
+    return voksLeft < PlanInForce().WarnBelow;
+}
+
+const Plan& TForm1::PlanInForce() const {
+    // A call, running or stopped, is counted by the plan of its Start until it is through.
+    return Timer1->isActive() || stopped_ ? Shared.CallPlan : Shared.TalliedPlan;
+}
+
+std::optional<CallStatus> TForm1::CurrentStatus() const {
+    // Until a tally has succeeded the window has no figures to show.
+    if (VoksLeftDisp->text().isEmpty()) {
+        return std::nullopt;
+    }
+    std::optional<CallRecord> call;
+    // Start clears the start time until the call's figures are set, and Stop keeps them until
+    // its entry is answered.
+    if ((Timer1->isActive() || stopped_) && !StartDisp->text().isEmpty()) {
+        call = CallRecord{};
+        call->Start = Shared.StartDateTime;
+        call->Rate = Shared.EveningRate;
+        call->BootClockStartMs = Shared.StartBootClockMs;
+        call->CallPlan = Shared.CallPlan;
+        // Stopped, the call keeps the figures its entry was made with, as its record does.
+        if (stopped_) {
+            call->State = CallState::Stopped;
+            call->ElapsedMs = stopped_->At.BootClockMs - Shared.StartBootClockMs;
+        }
+    }
+    return StatusOf(Shared.VoksLeft, call, true, platform_.BootClockMs(), Shared.TalliedPlan);
+}
+
+void TForm1::TellShownChanged() {
+    for (Form1Watcher* watcher : watchers_) {
+        watcher->ShownChanged();
+    }
+}
+
+void TForm1::MinimiseOrHide() {
+    for (Form1Watcher* watcher : watchers_) {
+        if (watcher->HidWindows()) {
+            return;
+        }
+    }
+    platform_.MinimiseApplication();
 }
 
 QString TForm1::TimedEntryFromDisplay() const {
@@ -391,6 +441,7 @@ void TForm1::StopButtonClick() {
 
 void TForm1::HushClick() {
     Shared.Hushed = true;
+    TellShownChanged();
 }
 
 void TForm1::Timer1Timer() {
@@ -513,6 +564,9 @@ void TForm1::OfferUnfinishedCall() {
         RemoveCallRecord(recordPath);
         return;
     }
+    for (Form1Watcher* watcher : watchers_) {
+        watcher->UnfinishedCallFound();
+    }
     const QString entry = UnfinishedCallEntry(*record);
     if (record->State == CallState::Running) {
         // The status shows the call's final figures while it is offered.
@@ -573,7 +627,7 @@ void TForm1::RunStartupOptions() {
         StartClick();
     }
     if (Argument(2).toLower() == QStringLiteral("min")) {
-        platform_.MinimiseApplication();
+        MinimiseOrHide();
     }
 }
 

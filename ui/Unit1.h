@@ -3,9 +3,11 @@
 
 #include "core/Band.h"
 #include "core/CallRecord.h"
+#include "core/CallStatus.h"
 #include "core/DateTime.h"
 #include "core/LogEntry.h"
 #include "core/Plan.h"
+#include "ui/Form1Watcher.h"
 #include "ui/KeptCall.h"
 #include "ui/Platform.h"
 #include "ui/Version.h"
@@ -15,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -100,6 +103,17 @@ public:
     void OfferUnfinishedCall();
     void RunStartupOptions();
 
+    // For what follows the window from outside (the panel icon, the notices).
+    void Watch(Form1Watcher& watcher) { watchers_.push_back(&watcher); }
+    // The status line's figures for this moment, from the window's own: the units the log
+    // leaves and the call being timed (or stopped and not yet answered); none before the first
+    // tally.
+    std::optional<CallStatus> CurrentStatus() const;
+    // Whether so few units are left that the window warns.
+    bool IsLow(std::int32_t voksLeft) const;
+    // The plan the figures on show are counted by.
+    const Plan& PlanInForce() const;
+
     // Fields.
     QLineEdit* StartDisp;
     QLineEdit* TimeNow;
@@ -170,6 +184,9 @@ private:
     QString Argument(std::size_t number) const;
     void ShowCannotExit();
     static void ShowWithoutBlocking(QWidget& window);
+    // Minimises the windows, or lets a watcher hide them to the panel.
+    void MinimiseOrHide();
+    void TellShownChanged();
 
     Platform& platform_;
     TForm2* form2_ = nullptr;
@@ -180,6 +197,7 @@ private:
     bool tickInProgress_ = false;
     std::optional<StoppedCall> stopped_;
     KeptCall kept_;
+    std::vector<Form1Watcher*> watchers_;
 };
 
 } // namespace vok::ui

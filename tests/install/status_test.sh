@@ -223,7 +223,7 @@ echo "racing calls: $polls polls, $calls_seen of them during a call"
 mkdir "$work/empty"
 run program "$work/empty" --help
 help="$(cat "$work/stdout")"
-for option in start min x --status --json --plan --help --version; do
+for option in start min x --no-tray --status --json --plan --help --version; do
   grep -Eq "^ +$option " <<<"$help" || fail "--help does not describe $option"
 done
 for who in launcher program; do

@@ -17,7 +17,15 @@ FormsFixture::~FormsFixture() {
 }
 
 void FormsFixture::StartProgram() {
+    MakeWindows();
+    ShowMainWindow();
+}
+
+void FormsFixture::MakeWindows() {
     forms_ = std::make_unique<VokForms>(platform);
+}
+
+void FormsFixture::ShowMainWindow() {
     forms_->Form1.show();
 }
 

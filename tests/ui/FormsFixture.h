@@ -43,6 +43,9 @@ protected:
 
     // Creates the windows (and shows the main window, which runs its start-up).
     void StartProgram();
+    // The two halves of StartProgram, for what must follow the window from its first tally.
+    void MakeWindows();
+    void ShowMainWindow();
     void SetClock(const CivilDate& date, int hours, int minutes, int seconds = 0, int ms = 0);
 
     // The log holding the header and one line per given units figure.

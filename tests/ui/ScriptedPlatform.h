@@ -4,20 +4,27 @@
 #include "ui/Platform.h"
 
 #include <QDialog>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
 
 namespace vok::ui::testing {
 
-// A platform a test drives: clocks it sets, message boxes it answers, and a record of every
-// box, error report, beep and minimise.
+// A platform a test drives: clocks it sets, message boxes it answers, a panel it puts up, and
+// a record of every box, error report, beep, minimise, panel update and notification.
 class ScriptedPlatform : public Platform {
 public:
     struct Message {
         QString Text;
         DialogKind Kind;
         DialogButtons Buttons;
+    };
+    struct Notification {
+        std::uint32_t ReplacesId;
+        QString Summary;
+        QString Body;
+        std::uint32_t Id; // the number the service gave it
     };
 
     DateTime Now;
@@ -45,6 +52,15 @@ public:
     // between two steps of a command, as another program or the user could.
     std::function<void(const Message&)> WhileMessageShown;
 
+    // The panel: the icon's menu once shown, and every tooltip and look it was sent.
+    QMenu* PanelMenu = nullptr;
+    std::vector<QString> ToolTips;
+    std::vector<PanelLook> Looks;
+    // The notification service: whether there is one, what it showed and closed.
+    bool NotificationService = true;
+    std::vector<Notification> Notifications;
+    std::vector<std::uint32_t> ClosedNotifications;
+
     // Moves both clocks on together, as real time passes.
     void Advance(std::int64_t ms) {
         Now = DateTime::FromMilliseconds(Now.Milliseconds() + ms);
@@ -54,6 +70,7 @@ public:
     DateTime LocalNow() override { return Now; }
     std::int64_t BootClockMs() override { return BootClock; }
     DialogAnswer MessageDlg(const QString& text, DialogKind kind, DialogButtons buttons) override {
+        const ModalScope open(modalDepth_);
         Messages.push_back({text, kind, buttons});
         if (WhileMessageShown) {
             const Message shown = Messages.back(); // the hook may open further boxes
@@ -67,6 +84,7 @@ public:
         return buttons == DialogButtons::Ok ? DialogAnswer::Ok : DialogAnswer::Yes;
     }
     void ReportError(const QString& caption, const QString& text) override {
+        const ModalScope open(modalDepth_);
         ErrorCaptions.push_back(caption);
         Errors.push_back(text);
         if (WhileErrorShown) {
@@ -90,6 +108,7 @@ public:
         return std::make_optional(answer);
     }
     void ShowModal(QDialog& dialog) override {
+        const ModalScope open(modalDepth_);
         dialog.show();
         if (WhileModal) {
             WhileModal(dialog);
@@ -99,6 +118,43 @@ public:
     void Terminate() override { ++Terminated; }
     void WhenAskedToEnd(std::function<void()> handler) override {
         askedToEnd_ = std::move(handler);
+    }
+    bool ModalWindowOpen() override { return modalDepth_ > 0; }
+    void WhenPanelKnown(std::function<void(bool present)> whenKnown) override {
+        panelKnown_ = std::move(whenKnown);
+    }
+    void ShowPanelIcon(QMenu& menu, std::function<void()> activated) override {
+        PanelMenu = &menu;
+        iconActivated_ = std::move(activated);
+    }
+    void SetPanelToolTip(const QString& text) override { ToolTips.push_back(text); }
+    void SetPanelLook(PanelLook look) override { Looks.push_back(look); }
+    void Notify(std::uint32_t replacesId, const QString& summary, const QString& body,
+                std::function<void(std::uint32_t id)> shown) override {
+        if (!NotificationService) {
+            return;
+        }
+        // As a service does: a notice that replaces another keeps its number.
+        const std::uint32_t id = replacesId != 0 ? replacesId : nextNotificationId_++;
+        Notifications.push_back({replacesId, summary, body, id});
+        shown(id);
+    }
+    void CloseNotification(std::uint32_t id) override { ClosedNotifications.push_back(id); }
+
+    // The desktop answers whether it has a panel, as the event loop would after the wait.
+    void AnswerPanel(bool present) {
+        if (panelKnown_) {
+            const auto whenKnown = std::move(panelKnown_);
+            panelKnown_ = nullptr;
+            whenKnown(present);
+        }
+    }
+    bool PanelAsked() const { return static_cast<bool>(panelKnown_); }
+    // The user clicks the icon.
+    void ClickPanelIcon() {
+        if (iconActivated_) {
+            iconActivated_();
+        }
     }
 
     // Delivers SIGTERM, SIGHUP or SIGINT as the event loop would: the handler, then leaving.
@@ -118,7 +174,20 @@ public:
     }
 
 private:
+    // Counts the boxes and modal windows open while it lives.
+    struct ModalScope {
+        explicit ModalScope(int& depth) : Depth(depth) { ++Depth; }
+        ~ModalScope() { --Depth; }
+        ModalScope(const ModalScope&) = delete;
+        ModalScope& operator=(const ModalScope&) = delete;
+        int& Depth;
+    };
+
     std::function<void()> askedToEnd_;
+    std::function<void(bool)> panelKnown_;
+    std::function<void()> iconActivated_;
+    int modalDepth_ = 0;
+    std::uint32_t nextNotificationId_ = 1;
 };
 
 } // namespace vok::ui::testing

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "ui/Platform.h"
+
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+class QDBusServiceWatcher;
+class QSystemTrayIcon;
+
+namespace vok::ui {
+
+// The desktop's panel and notification service for the real program: Qt's tray icon, which
+// speaks the StatusNotifierItem protocol over D-Bus where a panel hosts it (else the XEmbed
+// tray), and org.freedesktop.Notifications called directly, so that a notice can replace or
+// close an earlier one.
+class QtPanel : public QObject {
+public:
+    QtPanel();
+    ~QtPanel() override;
+    QtPanel(const QtPanel&) = delete;
+    QtPanel& operator=(const QtPanel&) = delete;
+
+    void WhenKnown(std::function<void(bool present)> whenKnown);
+    void ShowIcon(QMenu& menu, std::function<void()> activated);
+    void SetToolTip(const QString& text);
+    void SetLook(PanelLook look);
+    void Notify(std::uint32_t replacesId, const QString& summary, const QString& body,
+                std::function<void(std::uint32_t id)> shown);
+    void CloseNotification(std::uint32_t id);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void AfterFirstPaint();
+    void StartWaiting();
+    void AskWhetherHosted();
+    void Decide();
+
+    std::function<void(bool)> whenKnown_;
+    std::unique_ptr<QDBusServiceWatcher> watcher_;
+    bool waitingForPaint_ = false;
+    QTimer paintLimit_;
+    QTimer waitLimit_;
+    QTimer askAgain_;
+    bool decided_ = false;
+    std::unique_ptr<QSystemTrayIcon> icon_;
+    QString toolTip_;
+    PanelLook look_ = PanelLook::Idle;
+};
+
+} // namespace vok::ui
