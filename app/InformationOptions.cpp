@@ -90,7 +90,8 @@ std::string StatusJson() {
             continue;
         }
         const std::int32_t running = status.Call ? status.Call->Use.VoksUsed : 0;
-        return StatusJsonText(status, PaceOf(status.InEffect, log, today, running));
+        return StatusJsonText(
+            status, PaceOf(SumByDay(log.Lines), log.Sum, status.InEffect, today, running));
     }
 }
 

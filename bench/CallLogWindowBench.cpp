@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the call log window on a 100,000-line log, beside setting the same text into a
-// memo alone: the window must cost no more than twice the bare setPlainText.
+// memo alone: the window must cost no more than twice the bare setPlainText. And opening the
+// Period window on the same log, with a monthly period in the plan: at most twice the call log
+// window.
 #include "ui/QtPlatform.h"
 #include "ui/VokForms.h"
 
 #include <QApplication>
+#include <QBarSet>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -44,6 +48,22 @@ void OpenCallLogWindow(benchmark::State& state) {
     state.counters["lines"] = forms.Form2.Memo1->document()->blockCount();
 }
 BENCHMARK(OpenCallLogWindow)->Unit(benchmark::kMillisecond);
+
+void OpenPeriodWindow(benchmark::State& state) {
+    LogFolder folder;
+    std::ofstream("vokplan.toml") << "[period]\nstarts = 2026-12-01\nlength = \"1 month\"\n";
+    vok::ui::QtPlatform platform;
+    vok::ui::VokForms forms(platform);
+    forms.Form1.TallyLog();
+    // The first opening builds the tabs and charts; every opening reads the log and fills them.
+    forms.Form5.show();
+    for (auto _ : state) {
+        forms.Form5.FormShow();
+        benchmark::DoNotOptimize(forms.Form5.PaceFigures->text().size());
+    }
+    state.counters["bars"] = forms.Form5.DayBars()->count();
+}
+BENCHMARK(OpenPeriodWindow)->Unit(benchmark::kMillisecond);
 
 void SetPlainTextAlone(benchmark::State& state) {
     LogFolder folder;

@@ -58,10 +58,10 @@ std::string IsoDateText(const CivilDate& date) {
 }
 
 std::string PeriodJson(const PeriodPace& pace) {
-    return "{\"first\": " + JsonString(IsoDateText(pace.Period.First)) +
-           ", \"last\": " + JsonString(IsoDateText(pace.Period.Last)) +
+    return "{\"first\": " + JsonString(IsoDateText(pace.Period->First)) +
+           ", \"last\": " + JsonString(IsoDateText(pace.Period->Last)) +
            ", \"day\": " + std::to_string(pace.Day) + ", \"days\": " + std::to_string(pace.Days) +
-           ", \"voksPerDayLeft\": " + std::to_string(pace.VoksPerDayLeft) + ", \"runsOutOn\": " +
+           ", \"voksPerDayLeft\": " + std::to_string(pace.LeftPerDay) + ", \"runsOutOn\": " +
            (pace.RunsOutOn ? JsonString(IsoDateText(*pace.RunsOutOn)) : std::string("null")) + "}";
 }
 
@@ -72,7 +72,7 @@ std::string StatusJsonText(const CallStatus& status, const std::optional<PeriodP
            JsonString(UnitsAsHoursMinutes(status.VoksLeft, status.InEffect)) +
            ", \"allowance\": " + std::to_string(status.InEffect.Allowance) +
            ", \"call\": " + (status.Call ? CallJson(*status.Call) : std::string("null")) +
-           (pace ? ", \"period\": " + PeriodJson(*pace) : std::string()) + "}";
+           (pace && pace->Period ? ", \"period\": " + PeriodJson(*pace) : std::string()) + "}";
 }
 
 std::string JsonString(std::string_view bytes) {

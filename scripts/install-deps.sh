@@ -6,7 +6,7 @@ set -euo pipefail
 
 # dpkg-dev: dpkg-shlibdeps, which works out the Debian package's library dependencies;
 # libtomlplusplus-dev: the header-only TOML reader of the plan file.
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core dpkg-dev
+packages=(g++ cmake ninja-build qt6-base-dev qt6-charts-dev libgl-dev fonts-liberation fonts-dejavu-core dpkg-dev
   libtomlplusplus-dev)
 if [[ "${1:-}" == "--test" ]]; then
   # desktop-file-utils and appstream validate the installed desktop entry and AppStream file,

@@ -6,11 +6,13 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QDialog;
 class QMenu;
+class QWidget;
 
 namespace vok::ui {
 
@@ -43,6 +45,9 @@ public:
     // The command-line arguments after the program's name.
     virtual std::vector<std::string> Arguments() = 0;
     virtual void ShowModal(QDialog& dialog) = 0;
+    // The save-file dialog over parent, offering suggestedName; nullopt when it is cancelled.
+    virtual std::optional<QString> SaveFileName(QWidget& parent, const QString& caption,
+                                                const QString& suggestedName) = 0;
     // Ends the event loop at once, asking no window whether it may close.
     virtual void Terminate() = 0;
 

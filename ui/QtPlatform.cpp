@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -192,6 +193,16 @@ std::vector<std::string> QtPlatform::Arguments() {
 
 void QtPlatform::ShowModal(QDialog& dialog) {
     dialog.exec();
+}
+
+std::optional<QString> QtPlatform::SaveFileName(QWidget& parent, const QString& caption,
+                                                const QString& suggestedName) {
+    const QString name = QFileDialog::getSaveFileName(
+        &parent, caption, suggestedName, QStringLiteral("CSV files (*.csv);;All files (*)"));
+    if (name.isEmpty()) {
+        return std::nullopt;
+    }
+    return name;
 }
 
 void QtPlatform::Terminate() {

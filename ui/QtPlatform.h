@@ -27,6 +27,8 @@ public:
     void MinimiseApplication() override;
     std::vector<std::string> Arguments() override;
     void ShowModal(QDialog& dialog) override;
+    std::optional<QString> SaveFileName(QWidget& parent, const QString& caption,
+                                        const QString& suggestedName) override;
     void Terminate() override;
     // Catches SIGTERM, SIGHUP and SIGINT from the first call on, but for one ignored when the
     // program started (as nohup ignores SIGHUP); the handler runs in the event loop, never in

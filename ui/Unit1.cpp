@@ -253,6 +253,9 @@ void TForm1::TallyLog() {
     VoksLeftDisp->setText(Decimal(count->VoksLeft));
     Label10->setText(FromBytes(UnitsAsHoursMinutes(count->VoksLeft, count->InEffect)));
     TellShownChanged();
+    if (form5_ != nullptr) {
+        form5_->LogTallied();
+    }
 }
 
 QString TForm1::ConfirmEntryText(const QString& entry) const {
@@ -336,6 +339,9 @@ void TForm1::UpdateTickAt(const ClockReading& now) {
     Shared.MinutesUsed = use.Minutes;
     VoksUsed->setText(Decimal(use.VoksUsed));
     kept_.AtUnits(use.VoksUsed, elapsedMs);
+    if (form5_ != nullptr) {
+        form5_->CallTicked(use.VoksUsed);
+    }
     const VoksLeftNow left = LeftAfterCall(IntegerText(ToBytes(VoksLeftDisp->text())),
                                            IntegerText(ToBytes(VoksUsed->text())), Shared.CallPlan);
     VoksLeftAfter->setText(Decimal(left.Voks));

@@ -3,7 +3,10 @@
 
 #include "core/AtomicFileWrite.h"
 #include "core/Errors.h"
+#include "core/LogCsv.h"
+#include "core/LogHistory.h"
 #include "core/LogLines.h"
+#include "core/PastPeriods.h"
 #include "core/Plan.h"
 #include "ui/AccessibleNames.h"
 #include "ui/FormLayout.h"
@@ -11,14 +14,26 @@
 #include "ui/MemoFile.h"
 #include "ui/Unit1.h"
 
+#include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextBlock>
+#include <QValueAxis>
 #include <algorithm>
 #include <cerrno>
 #include <optional>
@@ -93,8 +108,12 @@ std::string ToUtf8(const QString& text) {
 
 } // namespace
 
-const std::array<TForm5::Sheet, 1> TForm5::Sheets{{
+const std::array<TForm5::Sheet, 3> TForm5::Sheets{{
     {"Plan", &TForm5::PlanSheet, &TForm5::BuildPlanSheet, &TForm5::FillPlanSheet},
+    {"This period", &TForm5::ThisPeriodSheet, &TForm5::BuildThisPeriodSheet,
+     &TForm5::FillThisPeriodSheet},
+    {"Past periods", &TForm5::PastPeriodsSheet, &TForm5::BuildPastPeriodsSheet,
+     &TForm5::FillPastPeriodsSheet},
 }};
 
 TForm5::TForm5(TForm1& form1) : form1_(form1), lineBreak_(LfBreak) {
@@ -255,6 +274,330 @@ void TForm5::PutCursorWhereTheErrorIs(const std::string& message) {
 
 void TForm5::CloseButtonClick() {
     close();
+}
+
+void TForm5::BuildThisPeriodSheet(QWidget& page) {
+    PaceFigures = new QLabel(&page);
+    Place(*PaceFigures, 8, 8, 474, 92);
+    PaceFigures->setTextFormat(Qt::PlainText); // an error may quote the log
+    PaceFigures->setWordWrap(true);
+    PaceFigures->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PaceFigures->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    PaceFigures->setAccessibleDescription(QStringLiteral("This period"));
+    PaceWarningIcon = new QLabel(&page);
+    Place(*PaceWarningIcon, 8, 102, 20, 20);
+    PaceWarningIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    PaceWarningIcon->setAccessibleName(QStringLiteral("Warning"));
+    Projection = new QLabel(&page);
+    Place(*Projection, 30, 102, 452, 32);
+    Projection->setTextFormat(Qt::PlainText);
+    Projection->setWordWrap(true);
+    Projection->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Projection->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    UndatedFigure = new QLabel(&page);
+    Place(*UndatedFigure, 392, 136, 90, 80);
+    UndatedFigure->setTextFormat(Qt::PlainText);
+    UndatedFigure->setWordWrap(true);
+    UndatedFigure->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    BuildPeriodChart(page);
+    Export = MakeButton(page, QStringLiteral("Export…"), 392, 287, 90, 25);
+    ConnectHandler(form1_.ThePlatform(), Export, &QPushButton::clicked, this, &TForm5::ExportClick);
+}
+
+void TForm5::BuildPeriodChart(QWidget& page) {
+    auto* chart = new QChart;
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->setBackgroundRoundness(0);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    // Bars by day's index; the lines share those places, so one value axis serves them all.
+    dayBars_ = new QBarSet(QStringLiteral("Voks a day"));
+    dayBars_->setColor(QColor(0x20, 0x9f, 0xdf));
+    dayBars_->setBorderColor(QColor(0x20, 0x9f, 0xdf));
+    auto* bars = new QBarSeries;
+    bars->append(dayBars_);
+    bars->setBarWidth(0.8);
+    cumulative_ = new QLineSeries;
+    cumulative_->setName(QStringLiteral("Used so far"));
+    evenPace_ = new QLineSeries;
+    evenPace_->setName(QStringLiteral("Even pace"));
+    QPen even(Qt::DashLine);
+    even.setColor(Qt::darkGray);
+    even.setWidthF(1.5);
+    evenPace_->setPen(even);
+    today_ = new QLineSeries;
+    today_->setName(QStringLiteral("Today"));
+    QPen todayPen(QColor(200, 0, 0));
+    todayPen.setWidthF(2);
+    today_->setPen(todayPen);
+    chart->addSeries(bars);
+    chart->addSeries(cumulative_);
+    chart->addSeries(evenPace_);
+    chart->addSeries(today_);
+    dayAxis_ = new QCategoryAxis;
+    dayAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    unitAxis_ = new QValueAxis;
+    unitAxis_->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(dayAxis_, Qt::AlignBottom);
+    chart->addAxis(unitAxis_, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(dayAxis_);
+        series->attachAxis(unitAxis_);
+    }
+    PeriodChart = new QChartView(chart, &page);
+    PeriodChart->setRenderHint(QPainter::Antialiasing);
+    PeriodChart->setAccessibleName(QStringLiteral("Chart of the period"));
+    Place(*PeriodChart, 8, 136, 380, 176);
+}
+
+void TForm5::FillThisPeriodSheet() {
+    ReadLogDays();
+    ShowPace();
+}
+
+void TForm5::LogTallied() {
+    // A window not showing reads the log when it is opened again.
+    if (!TabsBuilt() || !isVisible()) {
+        return;
+    }
+    runningCallVoks_ = 0;
+    FillThisPeriodSheet();
+}
+
+void TForm5::CallTicked(std::int32_t voksUsed) {
+    if (!TabsBuilt() || !isVisible() || voksUsed == runningCallVoks_) {
+        return;
+    }
+    runningCallVoks_ = voksUsed;
+    ShowPace();
+}
+
+void TForm5::ReadLogDays() {
+    readFailure_.clear();
+    days_ = {};
+    sum_ = 0;
+    // The plan the main window counts by; a bad one is shown on the Plan tab.
+    plan_ = form1_.Shared.TalliedPlan;
+    try {
+        const LogByDay log =
+            ReadLogByDay(form1_.Shared.LogFileName, form1_.ThePlatform().LocalNow().Date());
+        days_ = SumByDay(log.Lines);
+        sum_ = log.Sum;
+    } catch (const VokError& error) {
+        // The main window reports the log's faults; the tab says why it has no figures.
+        readFailure_ = ErrorReportText(error.Message());
+    }
+}
+
+void TForm5::ShowPace() {
+    if (!readFailure_.empty()) {
+        PaceFigures->setText(
+            QString::fromLatin1(readFailure_.data(), static_cast<qsizetype>(readFailure_.size())));
+        Projection->clear();
+        PaceWarningIcon->hide();
+        UndatedFigure->clear();
+        PeriodChart->hide();
+        return;
+    }
+    const PeriodPace pace =
+        PaceOf(days_, sum_, plan_, form1_.ThePlatform().LocalNow().Date(), runningCallVoks_);
+    QStringList lines;
+    for (const std::string& line : PaceLines(pace)) {
+        lines.append(FromUtf8(line));
+    }
+    PaceFigures->setText(lines.join(QStringLiteral("\n")));
+    const bool ahead = PaceRunsAhead(pace);
+    PaceWarningIcon->setVisible(ahead);
+    Projection->setText(FromUtf8(ProjectionText(pace)));
+    Projection->setAccessibleName(ahead ? QStringLiteral("Warning") : QString());
+    UndatedFigure->setText(pace.UndatedLines != 0
+                               ? QStringLiteral("Not dated:\n%1 Voks").arg(pace.UndatedUnits)
+                               : QString());
+    PeriodChart->setVisible(pace.Period.has_value());
+    if (pace.Period) {
+        ShowPeriodChart(pace);
+    }
+}
+
+void TForm5::ShowPeriodChart(const PeriodPace& pace) {
+    const auto days = static_cast<qsizetype>(pace.UnitsOfDay.size());
+    QList<qreal> bars;
+    QList<QPointF> used;
+    bars.reserve(days);
+    used.reserve(days);
+    // The line starts where the period does: what came before it is the period before's.
+    qreal sum = 0;
+    auto top = static_cast<qreal>(pace.Allowance);
+    for (qsizetype i = 0; i < days; ++i) {
+        const auto units = static_cast<qreal>(pace.UnitsOfDay[static_cast<std::size_t>(i)]);
+        bars.append(units);
+        if (i < pace.Day) {
+            sum += units;
+            used.append(QPointF(static_cast<qreal>(i), sum));
+        }
+        top = std::max({top, sum, units});
+    }
+    dayBars_->remove(0, dayBars_->count());
+    dayBars_->append(bars);
+    cumulative_->replace(used);
+    evenPace_->replace({QPointF(-0.5, 0), QPointF(static_cast<qreal>(days) - 0.5,
+                                                  static_cast<qreal>(pace.Allowance))});
+    const auto today = static_cast<qreal>(pace.Day - 1);
+    today_->replace({QPointF(today, 0), QPointF(today, top)});
+    for (const QString& label : dayAxis_->categoriesLabels()) {
+        dayAxis_->remove(label);
+    }
+    // A label each week, in the program's date form, and the last day.
+    const std::int64_t first = DaysFromCivil(pace.Period->First);
+    for (qsizetype i = 0; i < days; i += 7) {
+        dayAxis_->append(FromUtf8(DateText(CivilFromDays(first + i))), static_cast<qreal>(i));
+    }
+    dayAxis_->setRange(-0.5, static_cast<qreal>(days) - 0.5);
+    unitAxis_->setRange(0, top * 1.05);
+    unitAxis_->applyNiceNumbers();
+}
+
+namespace {
+
+QString PeriodDatesText(const PastPeriod& period) {
+    if (!period.First || !period.Last) {
+        return QStringLiteral("no calls");
+    }
+    return FromUtf8(DateText(*period.First) + " to " + DateText(*period.Last));
+}
+
+QString DurationText(std::int64_t ms) {
+    return FromUtf8(ElapsedText(ms));
+}
+
+// The file's name as the folder shows it: the history folder's files by their own name.
+QString FileNameText(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return QString::fromLatin1(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+} // namespace
+
+void TForm5::BuildPastPeriodsSheet(QWidget& page) {
+    PeriodList = new QTableWidget(0, 7, &page);
+    Place(*PeriodList, 8, 8, 474, 140);
+    PeriodList->setHorizontalHeaderLabels({QStringLiteral("Calls from – to"),
+                                           QStringLiteral("Voks used"), QStringLiteral("Calls"),
+                                           QStringLiteral("Total"), QStringLiteral("Longest"),
+                                           QStringLiteral("Over"), QStringLiteral("File")});
+    PeriodList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PeriodList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    PeriodList->verticalHeader()->hide();
+    PeriodList->setAccessibleName(QStringLiteral("Past periods"));
+    auto* chart = new QChart;
+    chart->setMargins(QMargins(2, 2, 2, 2));
+    chart->setBackgroundRoundness(0);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    periodBars_ = new QBarSet(QStringLiteral("Voks used"));
+    auto* bars = new QBarSeries;
+    bars->append(periodBars_);
+    allowanceLine_ = new QLineSeries;
+    allowanceLine_->setName(QStringLiteral("Allowance"));
+    QPen allowance(Qt::DashLine);
+    allowance.setColor(QColor(200, 0, 0));
+    allowance.setWidthF(1.5);
+    allowanceLine_->setPen(allowance);
+    chart->addSeries(bars);
+    chart->addSeries(allowanceLine_);
+    periodAxis_ = new QCategoryAxis;
+    periodAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    periodUnitAxis_ = new QValueAxis;
+    periodUnitAxis_->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(periodAxis_, Qt::AlignBottom);
+    chart->addAxis(periodUnitAxis_, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(periodAxis_);
+        series->attachAxis(periodUnitAxis_);
+    }
+    PastChart = new QChartView(chart, &page);
+    PastChart->setRenderHint(QPainter::Antialiasing);
+    PastChart->setAccessibleName(QStringLiteral("Chart of the past periods"));
+    Place(*PastChart, 8, 152, 380, 160);
+    ExportAll = MakeButton(page, QStringLiteral("Export…"), 392, 287, 90, 25);
+    ConnectHandler(form1_.ThePlatform(), ExportAll, &QPushButton::clicked, this,
+                   &TForm5::ExportAllClick);
+}
+
+void TForm5::FillPastPeriodsSheet() {
+    const std::string& log = form1_.Shared.LogFileName;
+    const std::vector<PastPeriod> periods =
+        ReadPastPeriods(HistoryFolderBeside(log), form1_.Shared.OldLogFileName,
+                        form1_.ThePlatform().LocalNow().Date());
+    const std::int32_t allowance = form1_.Shared.TalliedPlan.Allowance;
+    PeriodList->clearSpans();
+    PeriodList->setRowCount(static_cast<int>(periods.size()));
+    QList<qreal> bars;
+    auto top = static_cast<qreal>(allowance);
+    for (const auto& label : periodAxis_->categoriesLabels()) {
+        periodAxis_->remove(label);
+    }
+    int row = 0;
+    for (const PastPeriod& period : periods) {
+        const auto cell = [this, row](int column, const QString& text) {
+            PeriodList->setItem(row, column, new QTableWidgetItem(text));
+        };
+        cell(6, FileNameText(period.Path));
+        if (!period.Error.empty()) {
+            // Never hidden: the row says what is wrong with the file.
+            cell(0, FromUtf8(period.Error));
+            PeriodList->setSpan(row, 0, 1, 6);
+            ++row;
+            continue;
+        }
+        cell(0, PeriodDatesText(period));
+        cell(1, QString::number(period.VoksUsed()));
+        cell(2, QString::number(period.Calls));
+        cell(3, DurationText(period.TotalCallMs));
+        cell(4, DurationText(period.LongestCallMs));
+        cell(5, period.OverAllowance(allowance) ? QStringLiteral("over") : QString());
+        ++row;
+    }
+    // The chart runs oldest to newest, left to right; unreadable files have no bar.
+    qsizetype index = 0;
+    for (auto it = periods.rbegin(); it != periods.rend(); ++it) {
+        if (!it->Error.empty()) {
+            continue;
+        }
+        const auto used = static_cast<qreal>(it->VoksUsed());
+        bars.append(used);
+        top = std::max(top, used);
+        const QString label = it->Last ? FromUtf8(DateText(*it->Last)) : FileNameText(it->Path);
+        periodAxis_->append(label, static_cast<qreal>(index));
+        ++index;
+    }
+    periodBars_->remove(0, periodBars_->count());
+    periodBars_->append(bars);
+    const auto count = static_cast<qreal>(bars.size());
+    allowanceLine_->replace({QPointF(-0.5, allowance), QPointF(std::max<qreal>(count, 1) - 0.5,
+                                                               static_cast<qreal>(allowance))});
+    periodAxis_->setRange(-0.5, std::max<qreal>(count, 1) - 0.5);
+    periodUnitAxis_->setRange(0, top * 1.05);
+    periodUnitAxis_->applyNiceNumbers();
+    PeriodList->resizeColumnsToContents();
+}
+
+void TForm5::ExportClick() {
+    ExportTo(false);
+}
+
+void TForm5::ExportAllClick() {
+    ExportTo(true);
+}
+
+void TForm5::ExportTo(bool withHistory) {
+    const std::optional<QString> name = form1_.ThePlatform().SaveFileName(
+        *this, QStringLiteral("Export"), QStringLiteral("voklog.csv"));
+    if (!name) {
+        return;
+    }
+    // Whole or not at all: a failure leaves no file, or the one there was, and the guard
+    // reports it.
+    WriteLogCsvFile(QFile::encodeName(*name).toStdString(), LogCsvSources(withHistory),
+                    form1_.ThePlatform().LocalNow().Date());
 }
 
 } // namespace vok::ui

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/LogByDay.h"
+#include "core/PeriodPace.h"
+#include "core/Plan.h"
+
 #include <QDialog>
 #include <array>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -10,6 +15,13 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
+
+class QChartView;
+class QBarSet;
+class QLineSeries;
+class QCategoryAxis;
+class QValueAxis;
 
 namespace vok::ui {
 
@@ -25,6 +37,16 @@ public:
     void FormShow();
     void SaveClick();
     void CloseButtonClick();
+    // Writes the log as CSV to a file the user names; from the Past periods tab, every kept
+    // period first.
+    void ExportClick();
+    void ExportAllClick();
+
+    // The main window tallied the log: the period's figures are read again, while the window
+    // shows. A call being timed counts as today's part with the units its tick shows; a tick
+    // recounts today alone, from the days read at the last tally.
+    void LogTallied();
+    void CallTicked(std::int32_t voksUsed);
 
     // Whether the tabs have been built, at the first opening.
     bool TabsBuilt() const { return PageControl1 != nullptr; }
@@ -39,6 +61,20 @@ public:
     QLabel* FileLabel = nullptr; // the file's name
     QPlainTextEdit* PlanText = nullptr;
     QPushButton* Save = nullptr;
+    // The This period tab.
+    QWidget* ThisPeriodSheet = nullptr;
+    QLabel* PaceFigures = nullptr;     // the figures, one a line
+    QLabel* PaceWarningIcon = nullptr; // shown with the warning
+    QLabel* Projection = nullptr;      // the projection in words, or the warning
+    QLabel* UndatedFigure = nullptr;   // the units no day holds, beside the chart
+    QChartView* PeriodChart = nullptr;
+    QBarSet* DayBars() const { return dayBars_; } // the chart's bars, a day each
+    QPushButton* Export = nullptr;                // "Export…"
+    // The Past periods tab.
+    QWidget* PastPeriodsSheet = nullptr;
+    QTableWidget* PeriodList = nullptr;
+    QChartView* PastChart = nullptr;
+    QPushButton* ExportAll = nullptr; // "Export…", with every kept period
 
     // Builds the tabs before the window is first shown.
     void setVisible(bool visible) override;
@@ -56,7 +92,7 @@ private:
         void (TForm5::*Build)(QWidget& page);
         void (TForm5::*Fill)();
     };
-    static const std::array<Sheet, 1> Sheets;
+    static const std::array<Sheet, 3> Sheets;
 
     void BuildTabs();
     void BuildPlanSheet(QWidget& page);
@@ -66,12 +102,38 @@ private:
     // A refused plan's error names a line and column: the editor's cursor goes there.
     void PutCursorWhereTheErrorIs(const std::string& message);
     std::string PlanPath() const;
+    void BuildThisPeriodSheet(QWidget& page);
+    void BuildPeriodChart(QWidget& page);
+    void FillThisPeriodSheet();
+    void ReadLogDays();
+    void BuildPastPeriodsSheet(QWidget& page);
+    void FillPastPeriodsSheet();
+    void ExportTo(bool withHistory);
+    void ShowPace();
+    void ShowPeriodChart(const PeriodPace& pace);
 
     TForm1& form1_;
     QString lineBreak_;
     // Set when the plan file is there but could not be read: saving would put the template,
     // or what was typed, in place of a plan never shown.
     std::exception_ptr loadFailure_;
+    // The log by day as the last tally left it, with the plan it was counted by; the error
+    // when it could not be read.
+    UseByDay days_;
+    std::int64_t sum_ = 0;
+    Plan plan_;
+    std::string readFailure_;
+    std::int32_t runningCallVoks_ = 0;
+    QBarSet* dayBars_ = nullptr;
+    QLineSeries* cumulative_ = nullptr;
+    QLineSeries* evenPace_ = nullptr;
+    QLineSeries* today_ = nullptr;
+    QCategoryAxis* dayAxis_ = nullptr;
+    QValueAxis* unitAxis_ = nullptr;
+    QBarSet* periodBars_ = nullptr;
+    QLineSeries* allowanceLine_ = nullptr;
+    QCategoryAxis* periodAxis_ = nullptr;
+    QValueAxis* periodUnitAxis_ = nullptr;
 };
 
 } // namespace vok::ui

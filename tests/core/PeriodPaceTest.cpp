@@ -1,165 +1,192 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/PeriodPace.h"
 
-#include "core/Errors.h"
+#include "TestSupport.h"
+#include "core/LogEntry.h"
 
 #include <gtest/gtest.h>
-#include <limits>
+#include <string>
 #include <vector>
 
 namespace vok {
 namespace {
 
-Plan MonthlyFromThe1st() {
+using test::HeaderLine;
+using test::WriteBytes;
+
+const CivilDate Today{2026, 12, 16};
+
+Plan MonthlyFromFirst(std::int32_t allowance = 600) {
     Plan plan;
+    plan.Allowance = allowance;
     plan.Period = PlanPeriod{{2026, 12, 1}, PeriodUnit::Months, 1};
     return plan;
 }
 
-CountedLine Dated(const CivilDate& date, std::int32_t units) {
-    CountedLine line;
-    line.Units = units;
-    line.Kind = EntryKind::Timed;
-    line.Date = date;
-    return line;
+UseByDay Days(std::vector<DayUse> days, std::int64_t undated = 0) {
+    UseByDay use;
+    use.Days = std::move(days);
+    use.UndatedUnits = undated;
+    use.UndatedLines = undated != 0 ? 1 : 0;
+    return use;
 }
 
-CountedLine Undated(std::int32_t units) {
-    CountedLine line;
-    line.Units = units;
-    return line;
-}
-
-LogByDay LogOf(const std::vector<CountedLine>& lines) {
-    LogByDay log;
-    log.Lines = lines;
-    for (const CountedLine& line : lines) {
-        log.Sum += line.Units;
+std::int64_t SumOf(const UseByDay& use) {
+    std::int64_t sum = use.UndatedUnits;
+    for (const DayUse& day : use.Days) {
+        sum += day.Units;
     }
-    return log;
+    return sum;
 }
 
 struct PaceCase {
-    const char* name;
-    std::vector<CountedLine> lines;
-    CivilDate today;
-    std::int32_t running;
-    PeriodPace expected;
+    const char* Name;
+    UseByDay Use;
+    std::int64_t RunningCall;
+    std::int64_t Left;
+    std::int64_t LeftPerDay;
+    const char* Average;
+    const char* Projection;
+    std::int64_t EarlierUnits;
 };
 
-PeriodPace Expect(BillingPeriod period, std::int64_t day, std::int64_t days, std::int64_t used,
-                  std::int64_t inPeriod, std::int64_t perDayLeft, std::int64_t average,
-                  std::optional<CivilDate> runsOut, std::int64_t leftAtEnd,
-                  std::int64_t daysBeforeEnd) {
-    PeriodPace pace;
-    pace.Period = period;
-    pace.Day = day;
-    pace.Days = days;
-    pace.Used = used;
-    pace.Left = 600 - used;
-    pace.UsedInPeriod = inPeriod;
-    pace.VoksPerDayLeft = perDayLeft;
-    pace.AveragePerDay = average;
-    pace.RunsOutOn = runsOut;
-    pace.LeftAtEnd = leftAtEnd;
-    pace.DaysBeforeEnd = daysBeforeEnd;
-    return pace;
-}
+// The 16th of a 31-day period, 600 Voks a period.
+const std::vector<PaceCase> PaceCases{
+    // 320 in 16 days is 20 a day; 70 from November leave 210, gone in 11 more days.
+    {"runs out",
+     Days({{{2026, 11, 28}, 70, 2, 0},
+           {{2026, 12, 1}, 100, 1, 0},
+           {{2026, 12, 10}, 200, 3, 0},
+           {{2026, 12, 16}, 20, 1, 0}}),
+     0, 210, 13, "20.0 Voks a day",
+     "At this pace the allowance runs out on 27/12/26, 4 days before the period ends.", 70},
+    // 289 in 16 days leave 311, less 15 days at 18.06: 40.06.
+    {"lasts", Days({{{2026, 12, 2}, 189, 2, 0}, {{2026, 12, 15}, 100, 1, 0}}), 0, 311, 19,
+     "18.1 Voks a day", "At this pace about 40 Voks will be left at the end of the period.", 0},
+    // The running call is today's: 289 + 31 used, 20 a day, 280 left last 14 days.
+    {"a running call counts as today's",
+     Days({{{2026, 12, 2}, 189, 2, 0}, {{2026, 12, 15}, 100, 1, 0}}), 31, 280, 17,
+     "20.0 Voks a day",
+     "At this pace the allowance runs out on 30/12/26, 1 day before the period ends.", 0},
+    // 304 in 16 days is 19 a day; 11 earlier leave 285, exactly 15 days of it.
+    {"runs out on the last day", Days({{{2026, 10, 3}, 11, 1, 0}, {{2026, 12, 9}, 304, 4, 0}}), 0,
+     285, 17, "19.0 Voks a day",
+     "At this pace the allowance runs out on 31/12/26, the period's last day.", 11},
+    {"used up", Days({{{2026, 12, 3}, 650, 5, 0}}), 0, -50, 0, "40.6 Voks a day",
+     "The allowance is used up, 15 days before the period ends.", 0},
+    // A credit is no call: it lifts what is left, not the pace.
+    {"a credit", Days({{{2026, 12, 4}, 160, 2, 0}}, -40), 0, 480, 30, "10.0 Voks a day",
+     "At this pace about 330 Voks will be left at the end of the period.", 0},
+    {"no calls", Days({}), 0, 600, 37, "0.0 Voks a day",
+     "At this pace about 600 Voks will be left at the end of the period.", 0},
+};
 
-const BillingPeriod December{{2026, 12, 1}, {2026, 12, 31}};
-const BillingPeriod November{{2026, 11, 1}, {2026, 11, 30}};
+class PaceTable : public testing::TestWithParam<PaceCase> {};
 
-TEST(PeriodPaceTest, Table) {
-    const std::vector<PaceCase> cases{
-        {"the first day, nothing used: the whole allowance lasts",
-         {},
-         {2026, 12, 1},
-         0,
-         Expect(December, 1, 31, 0, 0, 19, 0, std::nullopt, 600, 0)},
-        {"a slow pace lasts: 240 in 16 days leaves 360 - 15 x 15 at the end",
-         {Dated({2026, 12, 1}, 100), Dated({2026, 12, 10}, 140)},
-         {2026, 12, 16},
-         0,
-         Expect(December, 16, 31, 240, 240, 22, 15, std::nullopt, 135, 0)},
-        {"a fast pace runs out: 30 a day leaves 120 for 4 more days",
-         {Dated({2026, 12, 2}, 300), Dated({2026, 12, 16}, 180)},
-         {2026, 12, 16},
-         0,
-         Expect(December, 16, 31, 480, 480, 7, 30, CivilDate{2026, 12, 20}, -330, 11)},
-        {"nothing left on the last day exactly runs out on it",
-         {Dated({2026, 11, 1}, 300)},
-         {2026, 11, 15},
-         0,
-         Expect(November, 15, 30, 300, 300, 18, 20, CivilDate{2026, 11, 30}, 0, 0)},
-        {"already past the allowance: runs out today, below zero a day",
-         {Dated({2026, 12, 5}, 650)},
-         {2026, 12, 16},
-         0,
-         Expect(December, 16, 31, 650, 650, -3, 40, CivilDate{2026, 12, 16}, -659, 15)},
-        {"the last day: what is left is left at the end",
-         {Dated({2026, 12, 1}, 590)},
-         {2026, 12, 31},
-         0,
-         Expect(December, 31, 31, 590, 590, 10, 19, std::nullopt, 10, 0)},
-        {"a running call counts as today's",
-         {Dated({2026, 12, 1}, 100)},
-         {2026, 12, 16},
-         20,
-         Expect(December, 16, 31, 120, 120, 30, 7, std::nullopt, 367, 0)},
-    };
-    for (const PaceCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::optional<PeriodPace> pace =
-            PaceOf(MonthlyFromThe1st(), LogOf(c.lines), c.today, c.running);
-        ASSERT_TRUE(pace);
-        EXPECT_EQ(*pace, c.expected);
+TEST_P(PaceTable, FiguresAndWords) {
+    const PaceCase& c = GetParam();
+    const PeriodPace pace = PaceOf(c.Use, SumOf(c.Use), MonthlyFromFirst(), Today, c.RunningCall);
+    ASSERT_TRUE(pace.Period);
+    EXPECT_EQ(DateText(pace.Period->First), "01/12/26");
+    EXPECT_EQ(DateText(pace.Period->Last), "31/12/26");
+    EXPECT_EQ(DayOfPeriodText(pace), "day 16 of 31");
+    EXPECT_EQ(pace.Left, c.Left);
+    EXPECT_EQ(pace.Used, 600 - c.Left);
+    EXPECT_EQ(pace.LeftPerDay, c.LeftPerDay);
+    EXPECT_EQ(AverageText(pace), c.Average);
+    EXPECT_EQ(ProjectionText(pace), c.Projection);
+    EXPECT_EQ(pace.EarlierUnits, c.EarlierUnits);
+    // The bars add up to the period's calls and the running call.
+    std::int64_t bars = 0;
+    for (std::int64_t units : pace.UnitsOfDay) {
+        bars += units;
     }
+    EXPECT_EQ(bars, pace.Used - c.Use.UndatedUnits - c.EarlierUnits);
+    ASSERT_EQ(pace.UnitsOfDay.size(), 31U);
+    EXPECT_GE(pace.UnitsOfDay[15], c.RunningCall);
 }
 
-// Units dated before the period, after today and with no date count in what is left, and set
-// no pace.
-TEST(PeriodPaceTest, OnlyThisPeriodsDatedUnitsSetThePace) {
-    const LogByDay log = LogOf({Dated({2026, 11, 20}, 200), Undated(-30), Dated({2026, 12, 20}, 50),
-                                Dated({2026, 12, 3}, 100)});
-    const std::optional<PeriodPace> pace = PaceOf(MonthlyFromThe1st(), log, {2026, 12, 16});
-    ASSERT_TRUE(pace);
-    EXPECT_EQ(pace->Used, 320);
-    EXPECT_EQ(pace->Left, 280);
-    EXPECT_EQ(pace->UsedBefore, 200);
-    EXPECT_EQ(pace->UndatedUnits, -30);
-    EXPECT_EQ(pace->UsedLater, 50);
-    EXPECT_EQ(pace->UsedInPeriod, 100);
-    EXPECT_EQ(pace->VoksPerDayLeft, 17);
-    EXPECT_EQ(pace->AveragePerDay, 6);
-    EXPECT_FALSE(pace->RunsOutOn);
-    EXPECT_EQ(pace->LeftAtEnd, 186); // (280 x 16 - 100 x 15) / 16
-}
+INSTANTIATE_TEST_SUITE_P(PeriodPace, PaceTable, testing::ValuesIn(PaceCases),
+                         [](const testing::TestParamInfo<PaceCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.Name; *c != '\0'; ++c) {
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             }
+                             return name;
+                         });
 
-// The period comes from the plan: two weeks from a Monday, and a plan's own allowance.
-TEST(PeriodPaceTest, ThePlansPeriodAndAllowance) {
-    Plan plan;
-    plan.Allowance = 1000;
+TEST(PeriodPace, TodayFallsInTheWeeksOfThePlan) {
+    Plan plan = MonthlyFromFirst();
     plan.Period = PlanPeriod{{2026, 12, 7}, PeriodUnit::Weeks, 2};
-    const std::optional<PeriodPace> pace =
-        PaceOf(plan, LogOf({Dated({2026, 12, 7}, 800)}), {2026, 12, 16});
-    ASSERT_TRUE(pace);
-    EXPECT_EQ(pace->Period, (BillingPeriod{{2026, 12, 7}, {2026, 12, 20}}));
-    EXPECT_EQ(pace->Day, 10);
-    EXPECT_EQ(pace->Days, 14);
-    EXPECT_EQ(pace->Left, 200);
-    EXPECT_EQ(pace->VoksPerDayLeft, 40); // 200 over the 5 days from the 16th to the 20th
-    EXPECT_EQ(pace->RunsOutOn, (CivilDate{2026, 12, 19})); // 80 a day: 200 lasts 2.5 days more
-    EXPECT_EQ(pace->DaysBeforeEnd, 1);
+    const UseByDay use = Days({{{2026, 12, 6}, 5, 1, 0}, {{2026, 12, 7}, 30, 1, 0}});
+    const PeriodPace pace = PaceOf(use, 35, plan, Today);
+    EXPECT_EQ(DayOfPeriodText(pace), "day 10 of 14");
+    EXPECT_EQ(DateText(pace.Period->Last), "20/12/26");
+    EXPECT_EQ(pace.EarlierUnits, 5);
+    EXPECT_EQ(pace.EarlierCalls, 1);
+    EXPECT_EQ(pace.UnitsOfDay[0], 30);
+    EXPECT_EQ(AverageText(pace), "3.0 Voks a day");
 }
 
-TEST(PeriodPaceTest, NoneWithoutAPeriod) {
-    EXPECT_FALSE(PaceOf(Plan{}, LogOf({Dated({2026, 12, 1}, 5)}), {2026, 12, 16}));
+TEST(PeriodPace, WithoutAPeriodTheAverageSpansTheCalls) {
+    const UseByDay use = Days({{{2026, 12, 3}, 30, 1, 0}, {{2026, 12, 12}, 60, 2, 0}}, -30);
+    const PeriodPace pace = PaceOf(use, 60, Plan{}, Today);
+    EXPECT_FALSE(pace.Period);
+    EXPECT_EQ(pace.Left, 540);
+    EXPECT_EQ(DateText(*pace.FirstEntry), "03/12/26");
+    EXPECT_EQ(DateText(*pace.LastEntry), "12/12/26");
+    EXPECT_EQ(AverageText(pace), "9.0 Voks a day");
+    EXPECT_EQ(ProjectionText(pace), "");
+    EXPECT_TRUE(pace.UnitsOfDay.empty());
+    // A call timed now stretches the span to today.
+    EXPECT_EQ(AverageText(PaceOf(use, 60, Plan{}, Today, 10)), "7.1 Voks a day");
+    EXPECT_EQ(AverageText(PaceOf(Days({}), 0, Plan{}, Today)), "no calls yet");
 }
 
-TEST(PeriodPaceTest, AFigureThatOverflowsRaises) {
-    LogByDay log;
-    log.Sum = std::numeric_limits<std::int64_t>::min();
-    EXPECT_THROW(PaceOf(MonthlyFromThe1st(), log, {2026, 12, 16}), ArithmeticError);
+// From a fixture log: a call at midnight, one entered by hand, a credit, a hand-written line,
+// an entry with an empty day, and one from the period before.
+class PeriodPaceLogTest : public test::TempFolderTest {};
+
+TEST_F(PeriodPaceLogTest, TheLogByDayGivesTheFigures) {
+    const std::string log = folder_ / "voklog.txt";
+    WriteBytes(log, HeaderLine + TimedEntry("40", "Fri", "27/11/26", "10:00:00", "00:20:00") +
+                        "\r\n" + TimedEntry("3", "Tue", "01/12/26", "00:00:00", "00:03:00") +
+                        "\r\n" + ManualEntry("12", "", "08/12/26", "20:00", "12") + "\r\n" +
+                        "-20 refund\r\n" + "5 a call I forgot\r\n" +
+                        TimedEntry("25", "Wed", "16/12/26", "09:00:00", "00:12:30") + "\r\n");
+    const LogByDay byDay = ReadLogByDay(log, Today);
+    const PeriodPace pace = PaceOf(SumByDay(byDay.Lines), byDay.Sum, MonthlyFromFirst(), Today);
+    EXPECT_EQ(pace.Used, 65);
+    EXPECT_EQ(pace.Left, 535);
+    EXPECT_EQ(pace.EarlierUnits, 40);
+    EXPECT_EQ(pace.UndatedUnits, -15);
+    EXPECT_EQ(pace.UnitsOfDay[0], 3);
+    EXPECT_EQ(pace.UnitsOfDay[7], 12);
+    EXPECT_EQ(pace.UnitsOfDay[15], 25);
+    EXPECT_EQ(AverageText(pace), "2.5 Voks a day");
+    // 535 - 15 x 40 / 16 = 497.5
+    EXPECT_EQ(ProjectionText(pace),
+              "At this pace about 498 Voks will be left at the end of the period.");
+}
+
+TEST(PeriodPace, TheLinesTheWindowShows) {
+    const UseByDay withPeriod = Days({{{2026, 11, 28}, 70, 2, 0}, {{2026, 12, 1}, 320, 4, 0}}, -5);
+    EXPECT_EQ(PaceLines(PaceOf(withPeriod, 385, MonthlyFromFirst(), Today)),
+              (std::vector<std::string>{"Period 01/12/26 to 31/12/26, day 16 of 31",
+                                        "Used 385 Voks, left 215 Voks of 600 Voks",
+                                        "Left per day, today included: 13 Voks",
+                                        "Average so far: 20.0 Voks a day",
+                                        "Dated before 01/12/26: 2 calls, 70 Voks",
+                                        "Not dated (credits, lines written by hand): -5 Voks"}));
+    EXPECT_TRUE(PaceRunsAhead(PaceOf(withPeriod, 385, MonthlyFromFirst(), Today)));
+    EXPECT_FALSE(PaceRunsAhead(PaceOf(withPeriod, 385, MonthlyFromFirst(2000), Today)));
+    const UseByDay noPeriod = Days({{{2026, 12, 3}, 1, 1, 0}});
+    EXPECT_EQ(PaceLines(PaceOf(noPeriod, 1, Plan{}, Today)),
+              (std::vector<std::string>{
+                  "Used 1 Vok, left 599 Voks of 600 Voks",
+                  "First entry 03/12/26, last entry 03/12/26", "Average: 1.0 Voks a day",
+                  "A period in the plan ([period] in vokplan.toml) gives the pace."}));
+    EXPECT_FALSE(PaceRunsAhead(PaceOf(noPeriod, 1, Plan{}, Today)));
 }
 
 } // namespace

@@ -1,14 +1,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the end-to-end tests: a private Xvfb display, a work folder removed at the end,
 # and the program's windows found by their titles and driven with xdotool.
-# Sets: work, DISPLAY, app_pid (the running program), main_window, menu_height.
+# Sets: work, DISPLAY, app_pid (the running program), main_window, menu_height. With
+# screen_file=1 set before, Xvfb keeps its screen in "$work/Xvfb_screen0" (XWD), for reading
+# pixels.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 work="$(mktemp -d)"
 # Xvfb takes a free display itself and writes its number once it accepts clients, so tests
 # that run at the same time never share one.
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 3>"$work/display" >/dev/null 2>&1 &
+xvfb_options=()
+[[ -n "${screen_file:-}" ]] && xvfb_options=(-fbdir "$work")
+Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 "${xvfb_options[@]}" 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 app_pid=""
 cleanup() {

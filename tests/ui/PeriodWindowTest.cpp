@@ -91,8 +91,10 @@ TEST_F(PeriodWindowTest, OpensWithoutBlockingAndBuildsItsTabsOnlyThen) {
     EXPECT_FALSE(Form5().isModal());
     ASSERT_TRUE(Form5().TabsBuilt());
     QTabWidget& tabs = *Form5().PageControl1;
-    ASSERT_EQ(tabs.count(), 1);
+    ASSERT_EQ(tabs.count(), 3);
     EXPECT_EQ(tabs.tabText(0), "Plan");
+    EXPECT_EQ(tabs.tabText(1), "This period");
+    EXPECT_EQ(tabs.tabText(2), "Past periods");
     EXPECT_EQ(tabs.widget(0), Form5().PlanSheet);
     EXPECT_TRUE(Form5().PlanText->isVisible());
     EXPECT_TRUE(Form5().Save->isVisible());

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace vok::ui::testing {
 
@@ -39,6 +40,10 @@ public:
     // Times the program left at once, as a signal asked; a real program would be gone.
     int Left = 0;
     std::vector<std::string> Args;
+    // Answers for the coming save-file dialogs (empty, or none left: cancelled), and the name
+    // each offered.
+    std::deque<QString> SaveAnswers;
+    std::vector<QString> SaveOffers;
     // Runs while a window is shown modally: the test acts the user, then the window closes.
     std::function<void(QDialog&)> WhileModal;
     // Runs while an error report is open, as timer events do inside a real box.
@@ -89,6 +94,19 @@ public:
     void Beep() override { ++Beeps; }
     void MinimiseApplication() override { ++Minimised; }
     std::vector<std::string> Arguments() override { return Args; }
+    std::optional<QString> SaveFileName(QWidget&, const QString&,
+                                        const QString& suggestedName) override {
+        SaveOffers.push_back(suggestedName);
+        QString answer;
+        if (!SaveAnswers.empty()) {
+            answer = SaveAnswers.front();
+            SaveAnswers.pop_front();
+        }
+        if (answer.isEmpty()) {
+            return std::nullopt;
+        }
+        return std::make_optional(answer);
+    }
     void ShowModal(QDialog& dialog) override {
         const ModalScope open(modalDepth_);
         dialog.show();
