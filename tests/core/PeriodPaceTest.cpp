@@ -107,9 +107,9 @@ TEST_P(PaceTable, FiguresAndWords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PeriodPace, PaceTable, testing::ValuesIn(PaceCases),
-                         [](const testing::TestParamInfo<PaceCase>& info) {
+                         [](const testing::TestParamInfo<PaceCase>& tested) {
                              std::string name;
-                             for (const char* c = info.param.Name; *c != '\0'; ++c) {
+                             for (const char* c = tested.param.Name; *c != '\0'; ++c) {
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                              }
                              return name;
