@@ -107,7 +107,10 @@ void PanelIcon::RunEntry(QAction* entry, void (TForm1::*handler)()) {
     if (platform_.ModalWindowOpen() || !entry->isEnabled() || !entry->isVisible()) {
         return;
     }
-    Guarded(platform_, [this, handler] { (form_.*handler)(); });
+    // The window itself is captured, not this panel: GCC 12's AddressSanitizer build read the
+    // member through a stale frame when the closure held both this and the member pointer.
+    TForm1& form = form_;
+    Guarded(platform_, [&form, handler] { (form.*handler)(); });
 }
 
 void PanelIcon::ShowOrHideClick() {
