@@ -107,8 +107,8 @@ void PanelIcon::RunEntry(QAction* entry, void (TForm1::*handler)()) {
     if (platform_.ModalWindowOpen() || !entry->isEnabled() || !entry->isVisible()) {
         return;
     }
-    // The window itself is captured, not this panel: GCC 12's AddressSanitizer build read the
-    // member through a stale frame when the closure held both this and the member pointer.
+    // The closure holds the window alone: with this and the member pointer both in it, GCC 12's
+    // AddressSanitizer build reported a stack-buffer-underflow in the call.
     TForm1& form = form_;
     Guarded(platform_, [&form, handler] { (form.*handler)(); });
 }
