@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/QtPanel.h"
 
+#include "ui/PanelPictures.h"
+#include "ui/StatusNotifierItem.h"
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -10,9 +13,6 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QEvent>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <QSystemTrayIcon>
 
 namespace vok::ui {
@@ -30,42 +30,6 @@ constexpr int PanelWaitMs = 5000;
 // A window that is never painted (started minimised) does not hold the icon back for long.
 constexpr int PaintWaitMs = 1000;
 constexpr int HostAskMs = 250;
-
-QString IconNameOf(PanelLook look) {
-    switch (look) {
-    case PanelLook::Timing:
-        return AppId + QStringLiteral("-timing");
-    case PanelLook::Attention:
-        return AppId + QStringLiteral("-attention");
-    case PanelLook::Idle:
-        break;
-    }
-    return AppId;
-}
-
-// Where the icons are not installed (a build tree): a plain disc in the icon's colours, so
-// that the tray always has a picture.
-QIcon DrawnIcon(PanelLook look) {
-    QPixmap pixmap(22, 22);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x2b, 0x4c, 0x7e));
-    painter.drawEllipse(1, 1, 20, 20);
-    const QColor centre = look == PanelLook::Attention ? QColor(0xd0, 0x31, 0x2d)
-                          : look == PanelLook::Timing  ? QColor(0xf2, 0x9c, 0x38)
-                                                       : QColor(0xf7, 0xf4, 0xec);
-    painter.setBrush(centre);
-    painter.drawEllipse(5, 5, 12, 12);
-    return QIcon(pixmap);
-}
-
-// A theme icon keeps its name, which the panel is sent, so hosts that cache icons by name
-// show the right one.
-QIcon IconOf(PanelLook look) {
-    return QIcon::fromTheme(IconNameOf(look), DrawnIcon(look));
-}
 
 } // namespace
 
@@ -148,6 +112,7 @@ void QtPanel::AskWhetherHosted() {
                 answer->deleteLater();
                 const QDBusPendingReply<QDBusVariant> reply = *answer;
                 if (reply.isValid() && reply.value().variant().toBool()) {
+                    hosted_ = true;
                     Decide();
                 } else if (reply.isValid() && !decided_) {
                     askAgain_.start(); // a watcher without a host yet
@@ -164,11 +129,16 @@ void QtPanel::Decide() {
     askAgain_.stop();
     watcher_.reset();
     if (whenKnown_) {
-        whenKnown_(QSystemTrayIcon::isSystemTrayAvailable());
+        // Without a host, Qt's own tray icon may still find an XEmbed tray.
+        whenKnown_(hosted_ || QSystemTrayIcon::isSystemTrayAvailable());
     }
 }
 
 void QtPanel::ShowIcon(QMenu& menu, std::function<void()> activated) {
+    if (hosted_) {
+        item_ = std::make_unique<StatusNotifierItem>(menu, std::move(activated), toolTip_, look_);
+        return;
+    }
     icon_ = std::make_unique<QSystemTrayIcon>();
     icon_->setIcon(IconOf(look_));
     icon_->setToolTip(toolTip_);
@@ -185,14 +155,18 @@ void QtPanel::ShowIcon(QMenu& menu, std::function<void()> activated) {
 
 void QtPanel::SetToolTip(const QString& text) {
     toolTip_ = text;
-    if (icon_) {
+    if (item_) {
+        item_->SetToolTip(text);
+    } else if (icon_) {
         icon_->setToolTip(text);
     }
 }
 
 void QtPanel::SetLook(PanelLook look) {
     look_ = look;
-    if (icon_) {
+    if (item_) {
+        item_->SetLook(look);
+    } else if (icon_) {
         icon_->setIcon(IconOf(look));
     }
 }

@@ -12,10 +12,13 @@ class QSystemTrayIcon;
 
 namespace vok::ui {
 
-// The desktop's panel and notification service for the real program: Qt's tray icon, which
-// speaks the StatusNotifierItem protocol over D-Bus where a panel hosts it (else the XEmbed
-// tray), and org.freedesktop.Notifications called directly, so that a notice can replace or
-// close an earlier one.
+class StatusNotifierItem;
+
+// The desktop's panel and notification service for the real program: an item of our own on a
+// panel that hosts StatusNotifierItems over D-Bus (Qt's tray icon cannot ask for attention
+// there without a notice of its own), else Qt's tray icon on an XEmbed tray; and
+// org.freedesktop.Notifications called directly, so that a notice can replace or close an
+// earlier one.
 class QtPanel : public QObject {
 public:
     QtPanel();
@@ -47,6 +50,8 @@ private:
     QTimer waitLimit_;
     QTimer askAgain_;
     bool decided_ = false;
+    bool hosted_ = false; // a panel hosts StatusNotifierItems
+    std::unique_ptr<StatusNotifierItem> item_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     QString toolTip_;
     PanelLook look_ = PanelLook::Idle;

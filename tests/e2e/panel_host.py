@@ -4,7 +4,9 @@
 
   panel_host.py serve          own org.kde.StatusNotifierWatcher, with a host registered, and
                                read each item's properties whenever it says they changed, as a
-                               panel does; runs until killed
+                               panel does; prints each signal of an item ("signal NewToolTip")
+                               and each menu entry it is told has changed ("menu-update ID
+                               LABEL enabled|disabled visible|hidden"); runs until killed
   panel_host.py items          the registered items, one a line
   panel_host.py prop NAME      one property of the first item: Title, Status, IconName, Id,
                                Menu, ToolTip (its title, the text), IconPixmap (the sizes)
@@ -67,10 +69,18 @@ def serve():
                         GLib.Variant("(s)", (ITEM_INTERFACE,)), None, Gio.DBusCallFlags.NONE,
                         5000, None, None)
 
-    def on_item_signal(_conn, sender, _path, _interface, _signal, _parameters):
+    def on_item_signal(_conn, sender, _path, _interface, signal, _parameters):
+        print("signal", signal, flush=True)
         for entry in items:
             if item_address(entry)[0] == sender or entry.startswith(sender):
                 read_item(entry)
+
+    def on_menu_update(_conn, _sender, _path, _interface, _signal, parameters):
+        updated, _removed = parameters.unpack()
+        for entry_id, properties in updated:
+            print("menu-update", entry_id, properties.get("label", ""),
+                  "enabled" if properties.get("enabled", True) else "disabled",
+                  "visible" if properties.get("visible", True) else "hidden", flush=True)
 
     def method_call(_conn, sender, _path, _interface, method, parameters, invocation):
         if method == "RegisterStatusNotifierItem":
@@ -81,6 +91,9 @@ def serve():
             print("registered", entry, flush=True)
             connection.signal_subscribe(item_address(entry)[0], ITEM_INTERFACE, None, None, None,
                                         Gio.DBusSignalFlags.NONE, on_item_signal)
+            connection.signal_subscribe(item_address(entry)[0], MENU_INTERFACE,
+                                        "ItemsPropertiesUpdated", None, None,
+                                        Gio.DBusSignalFlags.NONE, on_menu_update)
             connection.emit_signal(None, WATCHER_PATH, WATCHER, "StatusNotifierItemRegistered",
                                    GLib.Variant("(s)", (entry,)))
             read_item(entry)

@@ -5,9 +5,11 @@
 #   menu:  the icon registers with its title, icon and menu; its tooltip is `--status` of the
 #          moment; Start from the menu starts a call, Exit from it refuses while timing, Stop
 #          from it offers the entry and Yes logs it.
-#   low:   the units fall below the threshold: the attention icon and one notice, none at the
-#          next ticks; Hush from the menu closes it.
-#   late:  the panel starts a second after the program and still gets the icon.
+#   low:   the units fall below the threshold: the attention icon and status (NeedsAttention)
+#          and one notice, none at the next ticks; Hush from the menu closes it and the item is
+#          Active again.
+#   late:  the panel starts a second after the program and still gets the icon; idle, the
+#          program sends the panel nothing.
 #   none:  no panel and no notification service: the program runs as before and prints nothing.
 #   off:   --no-tray: no icon beside a panel, and the start options keep their places.
 set -euo pipefail
@@ -69,7 +71,7 @@ menu)
   program_out
   find_main_window
   wait_registered
-  [[ "$(host prop Title)" == VokTimer ]] || fail "title '$(host prop Title)'"
+  [[ "$(host prop Title)" == "Vok Timer" ]] || fail "title '$(host prop Title)'"
   wait_prop IconName "$id"
   [[ -n "$(host prop IconPixmap)" ]] || fail "no pixmap beside the icon's name"
   [[ "$(host prop Status)" == Active ]] || fail "status '$(host prop Status)'"
@@ -90,6 +92,11 @@ menu)
     fail "tooltip '$tooltip', status '$status'"
   menu_has $'Start\tdisabled\tvisible'
   menu_has $'Stop\tenabled\tvisible'
+  # A panel that draws the menu from what it is told, without reading it again, is right too.
+  grep -qE '^menu-update [0-9]+ Start disabled visible$' "$work/host.log" ||
+    fail "the panel was not told that Start is disabled: $(grep menu-update "$work/host.log")"
+  grep -qE '^menu-update [0-9]+ Stop enabled visible$' "$work/host.log" ||
+    fail "the panel was not told that Stop is enabled: $(grep menu-update "$work/host.log")"
 
   host click Exit
   answer_dialog "Information"
@@ -121,6 +128,9 @@ low)
   [[ "$(notices)" -eq 0 ]] || fail "a notice with ten left"
   host click Start
   wait_prop IconName "$id-attention"
+  wait_prop Status NeedsAttention
+  [[ "$(host prop AttentionIconName)" == "$id-attention" ]] ||
+    fail "attention icon '$(host prop AttentionIconName)'"
   wait_for "[[ \$(grep -c '^notify' notices 2>/dev/null) -ge 1 ]]" "no notice below the threshold"
   notice="$(grep '^notify' notices)"
   [[ "$notice" =~ ^notify$'\t'0$'\t'([0-9]+)$'\t'"Vok Timer"$'\t'"$id"$'\t'"Few Voks left"$'\t'[89]" Voks left (0:0"[89]")"$ ]] ||
@@ -132,6 +142,7 @@ low)
   host click Hush
   wait_for "grep -qP '^close\t$notice_id\$' notices" "Hush did not close the notice"
   wait_prop IconName "$id-timing"
+  wait_prop Status Active
   [[ "$(notices)" -eq 1 ]] || fail "notices after Hush: $(cat notices)"
   kill "$app_pid"
   wait "$app_pid" || true
@@ -146,6 +157,11 @@ late)
   wait_registered
   wait_prop IconName "$id"
   wait_prop ToolTip "600 Voks left (10:00)"
+  # Idle, nothing changes, so nothing is sent: not at the next ticks of the clock either.
+  told="$(grep -c '^signal\|^menu-update' "$work/host.log" || true)"
+  sleep 4.5
+  [[ "$(grep -c '^signal\|^menu-update' "$work/host.log" || true)" -eq "$told" ]] ||
+    fail "sent while idle: $(tail -n 5 "$work/host.log")"
   exit_program
   ;;
 none)
