@@ -74,6 +74,19 @@ public:
         return static_cast<std::int32_t>(value->get());
     }
 
+    // true or false.
+    std::optional<bool> Flag(std::string_view key) {
+        const toml::node* node = Find(key);
+        if (node == nullptr) {
+            return std::nullopt;
+        }
+        const auto* value = node->as_boolean();
+        if (value == nullptr) {
+            Refuse(name_, node->source(), FullKey(key) + " must be true or false");
+        }
+        return value->get();
+    }
+
     // A table of its own, or nullopt when the key is not there.
     std::optional<TableReader> Table(std::string_view key) {
         const toml::node* node = Find(key);
@@ -304,6 +317,7 @@ Plan PlanOfTable(TableReader& root) {
     // Without its own threshold, a small allowance warns from its whole figure down.
     plan.WarnBelow = root.Whole("warn_below", 0, plan.Allowance)
                          .value_or(std::min(plan.WarnBelow, plan.Allowance));
+    plan.Tray = root.Flag("tray").value_or(plan.Tray);
     ReadPeak(root, plan);
     ReadOffPeak(root, plan);
     ReadBlocks(root, plan);
@@ -622,7 +636,11 @@ std::string PlanInWords(const Plan& plan) {
     if (plan.FreeSeconds > 0) {
         words += "Calls shorter than " + DurationInWords(plan.FreeSeconds) + " are free. ";
     }
-    return words + "Warning below " + std::to_string(plan.WarnBelow) + " left.";
+    words += "Warning below " + std::to_string(plan.WarnBelow) + " left.";
+    if (!plan.Tray) {
+        words += " No panel icon.";
+    }
+    return words;
 }
 
 std::string PlanLineText(const Plan& plan) {
@@ -643,6 +661,11 @@ std::string PlanLineText(const Plan& plan) {
     if (plan.Period) {
         line += ", period = {starts = " + DateText(plan.Period->Starts) + ", length = \"" +
                 LengthText(*plan.Period) + "\"}";
+    }
+    // Not a charge: written only when off, so a record's line is as before for every plan
+    // that leaves the icon on.
+    if (!plan.Tray) {
+        line += ", tray = false";
     }
     return line + "}";
 }
@@ -673,6 +696,9 @@ std::string PlanTemplateText() {
 allowance = 600
 # The main window warns and beeps when fewer units than this are left (0 to the allowance).
 warn_below = 10
+# The program's icon on the desktop's panel, where there is one; false leaves it off, as the
+# --no-tray option does. Read when the program starts and at every count of the log.
+tray = true
 
 # The band the main window calls "Daytime". A timed call started at "from" or at "to" to
 # the second is Daytime; a call entered by hand is Daytime when it starts after "from" and

@@ -39,6 +39,8 @@ struct Plan {
     std::int32_t MinimumSeconds = 0; // a charged call counts as at least this long
     std::int32_t FreeSeconds = 0;    // a call shorter than this costs nothing
     std::optional<PlanPeriod> Period;
+    // Not a charge: whether the program shows its icon on the desktop's panel.
+    bool Tray = true;
 
     friend bool operator==(const Plan&, const Plan&) = default;
 };
@@ -69,8 +71,8 @@ std::string PlanPathBeside(const std::string& logPath);
 std::string PlanInWords(const Plan& plan);
 
 // The whole plan on one line without control characters, as a TOML inline table with every
-// key written out, and back: ParsePlanLine(PlanLineText(plan)) == plan. A line that is not one
-// raises PlanError.
+// key written out (tray only when false), and back: ParsePlanLine(PlanLineText(plan)) == plan. A
+// line that is not one raises PlanError.
 std::string PlanLineText(const Plan& plan);
 Plan ParsePlanLine(std::string_view line);
 

@@ -65,17 +65,41 @@ PanelIcon::~PanelIcon() = default;
 
 void PanelIcon::PanelKnown(bool present) {
     panelKnown_ = true;
-    if (!present || menu_) {
+    panelPresent_ = present;
+    Refresh();
+    // min at start-up minimised the window before the panel answered: it goes to the icon now.
+    if (shown_ && hideWhenShown_ && form_.isMinimized()) {
+        HideWindows();
+    }
+    hideWhenShown_ = false;
+}
+
+// The icon is on the panel while the panel is there and the plan the window counts by wants
+// it; the plan is read at every count of the log, so a plan saved with tray = false takes the
+// icon off at once.
+void PanelIcon::ShowOrTakeOff() {
+    const bool wanted = panelPresent_ && form_.PlanInForce().Tray;
+    if (wanted == shown_) {
+        return;
+    }
+    shown_ = wanted;
+    if (!wanted) {
+        platform_.HidePanelIcon();
+        // Hidden to an icon that is gone, the window could not be reached again.
+        if (form_.isHidden()) {
+            form_.showMinimized();
+        }
         return;
     }
     // Made only now, after the window is shown: a desktop without a panel never pays for it.
-    BuildMenu();
-    Refresh();
-    platform_.ShowPanelIcon(*menu_, [this] { Guarded(platform_, [this] { Activated(); }); });
-    // min at start-up minimised the window before the panel answered: it goes to the icon now.
-    if (hideWhenShown_ && form_.isMinimized()) {
-        HideWindows();
+    if (!menu_) {
+        BuildMenu();
     }
+    // What the icon shows, given to the panel with it.
+    toolTip_.reset();
+    look_.reset();
+    RefreshEntries();
+    platform_.ShowPanelIcon(*menu_, [this] { Guarded(platform_, [this] { Activated(); }); });
 }
 
 void PanelIcon::BuildMenu() {
@@ -132,6 +156,7 @@ void PanelIcon::Activated() {
 
 bool PanelIcon::HidWindows() {
     if (!Shown()) {
+        // Until the panel answers, whether the icon comes is not known yet.
         hideWhenShown_ = !panelKnown_;
         return false;
     }
@@ -169,9 +194,16 @@ bool PanelIcon::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PanelIcon::Refresh() {
-    if (!menu_) {
+    if (!panelKnown_) {
         return;
     }
+    ShowOrTakeOff();
+    if (shown_) {
+        RefreshEntries();
+    }
+}
+
+void PanelIcon::RefreshEntries() {
     const PanelView view = ViewOf(form_);
     // A QAction tells the menu only of what changed; the tooltip and the look are sent to the
     // panel only when they change, so a tick that changes nothing sends nothing.

@@ -27,11 +27,11 @@ public:
     PanelIcon& operator=(const PanelIcon&) = delete;
 
     // Whether the icon is on the panel.
-    bool Shown() const { return menu_ != nullptr; }
-    // The menu; null until the icon is shown.
+    bool Shown() const { return shown_; }
+    // The menu; null until the icon is first shown.
     QMenu* Menu() const { return menu_.get(); }
 
-    // The menu's entries, in their order; null until the icon is shown.
+    // The menu's entries, in their order; null until the icon is first shown.
     QAction* StatusEntry = nullptr;
     QAction* StartEntry = nullptr;
     QAction* StopEntry = nullptr;
@@ -50,11 +50,13 @@ protected:
 
 private:
     void PanelKnown(bool present);
+    void ShowOrTakeOff();
     void BuildMenu();
     QAction* AddEntry(const QString& text, void (TForm1::*handler)());
     void RunEntry(QAction* entry, void (TForm1::*handler)());
     void ShowOrHideClick();
     void Refresh();
+    void RefreshEntries();
     void ShowWindow();
     void HideWindows();
 
@@ -62,6 +64,8 @@ private:
     Platform& platform_;
     std::unique_ptr<QMenu> menu_;
     bool panelKnown_ = false;
+    bool panelPresent_ = false;
+    bool shown_ = false;
     bool hideWhenShown_ = false;
     // What the panel was last sent, so that nothing is sent again unchanged.
     std::optional<QString> toolTip_;

@@ -6,8 +6,9 @@
 
 namespace vok::ui {
 
-// Whether the program puts its icon on the desktop's panel: yes unless --no-tray is among the
-// arguments. Every other way of turning the icon off belongs here too.
+// Whether the program makes its icon for the desktop's panel at all: yes unless --no-tray is
+// among the arguments. The plan's tray key, which can change while the program runs, is read
+// by the icon itself (PanelIcon).
 bool PanelIconWanted(const std::vector<std::string>& arguments);
 
 // The arguments less --no-tray, so that the start options keep their places wherever it stands.

@@ -68,6 +68,8 @@ public:
     // Puts the icon on the panel with its menu (given before it shows); activated runs when the
     // user clicks the icon.
     virtual void ShowPanelIcon(QMenu& menu, std::function<void()> activated) = 0;
+    // Takes the icon off the panel, until it is shown again.
+    virtual void HidePanelIcon() = 0;
     // Each sent to the panel as given: the caller sends only what changed.
     virtual void SetPanelToolTip(const QString& text) = 0;
     virtual void SetPanelLook(PanelLook look) = 0;

@@ -153,6 +153,11 @@ void QtPanel::ShowIcon(QMenu& menu, std::function<void()> activated) {
     icon_->show();
 }
 
+void QtPanel::HideIcon() {
+    item_.reset();
+    icon_.reset();
+}
+
 void QtPanel::SetToolTip(const QString& text) {
     toolTip_ = text;
     if (item_) {

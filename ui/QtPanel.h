@@ -28,6 +28,7 @@ public:
 
     void WhenKnown(std::function<void(bool present)> whenKnown);
     void ShowIcon(QMenu& menu, std::function<void()> activated);
+    void HideIcon();
     void SetToolTip(const QString& text);
     void SetLook(PanelLook look);
     void Notify(std::uint32_t replacesId, const QString& summary, const QString& body,

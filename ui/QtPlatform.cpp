@@ -228,6 +228,10 @@ void QtPlatform::ShowPanelIcon(QMenu& menu, std::function<void()> activated) {
     Panel().ShowIcon(menu, std::move(activated));
 }
 
+void QtPlatform::HidePanelIcon() {
+    Panel().HideIcon();
+}
+
 void QtPlatform::SetPanelToolTip(const QString& text) {
     Panel().SetToolTip(text);
 }

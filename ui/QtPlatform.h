@@ -38,6 +38,7 @@ public:
     // The panel and the notification service are first looked for here, never before.
     void WhenPanelKnown(std::function<void(bool present)> whenKnown) override;
     void ShowPanelIcon(QMenu& menu, std::function<void()> activated) override;
+    void HidePanelIcon() override;
     void SetPanelToolTip(const QString& text) override;
     void SetPanelLook(PanelLook look) override;
     void Notify(std::uint32_t replacesId, const QString& summary, const QString& body,

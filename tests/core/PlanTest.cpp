@@ -81,6 +81,8 @@ const PlanCase PlanCases[] = {
          p.Allowance = 4;
          p.WarnBelow = 4;
      })},
+    {"no panel icon", "tray = false\n", With([](Plan& p) { p.Tray = false; })},
+    {"the panel icon, as without the key", "tray = true\n", Plan{}},
 };
 
 TEST(PlanTest, EachPlanFileReadsAsWritten) {
@@ -127,6 +129,9 @@ TEST(PlanTest, EachKindOfBadPlanNamesItsLineAndColumn) {
         {"allowance = 40\nwarn_below = 50\n",
          "vokplan.toml:2:14: warn_below must be a whole number from 0 to 40"},
         {"warn_below = -1\n", "vokplan.toml:1:14: warn_below must be a whole number from 0 to 600"},
+        {"tray = 0\n", "vokplan.toml:1:8: tray must be true or false"},
+        {"tray = \"false\"\n", "vokplan.toml:1:8: tray must be true or false"},
+        {"[peak]\ntray = false\n", "vokplan.toml:2:1: unknown key \"peak.tray\""},
         {"[peak]\nunits = 0\n",
          "vokplan.toml:2:9: peak.units must be a whole number from 1 to 1000"},
         {"[offpeak]\nunits = 1001\n",

@@ -11,7 +11,8 @@
 #   late:  the panel starts a second after the program and still gets the icon; idle, the
 #          program sends the panel nothing.
 #   none:  no panel and no notification service: the program runs as before and prints nothing.
-#   off:   --no-tray: no icon beside a panel, and the start options keep their places.
+#   off:   --no-tray: no icon beside a panel, and the start options keep their places; and
+#          tray = false in the plan.
 set -euo pipefail
 # Never the desktop's own session bus: a bus of this test's own, gone when it ends.
 if [[ -z "${VOK_PRIVATE_BUS:-}" ]]; then
@@ -191,6 +192,14 @@ off)
   kill "$app_pid"
   wait "$app_pid" || true
   app_pid=""
+  rm -f voklog.call
+  # The plan's key does the same.
+  printf 'tray = false\n' >vokplan.toml
+  program_out
+  find_main_window
+  sleep 6
+  [[ -z "$(host items)" ]] || fail "an icon with tray = false: $(host items)"
+  exit_program
   ;;
 *) fail "unknown mode $mode" ;;
 esac

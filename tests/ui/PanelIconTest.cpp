@@ -242,7 +242,8 @@ struct HideCase {
     bool PanelPresent;
     bool HiddenAtStartUp;
     bool HiddenByStart;
-    int Minimised; // over start-up and a Start
+    int Minimised;         // over start-up and a Start
+    const char* Plan = ""; // the plan file, if any
 };
 
 class PanelHidingTest : public PanelFixture, public ::testing::WithParamInterface<HideCase> {};
@@ -251,6 +252,9 @@ class PanelHidingTest : public PanelFixture, public ::testing::WithParamInterfac
 TEST_P(PanelHidingTest, MinAndXHideToTheIconWhenItIsThere) {
     const HideCase& option = GetParam();
     WriteLogWithUnits({38});
+    if (*option.Plan != '\0') {
+        WriteBytes("vokplan.toml", option.Plan);
+    }
     platform.Args = option.Args;
     StartWithPanel(option.PanelPresent);
     Form4().show(); // the help window goes too
@@ -265,10 +269,13 @@ TEST_P(PanelHidingTest, MinAndXHideToTheIconWhenItIsThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, PanelHidingTest,
-    ::testing::Values(HideCase{"MinWithPanel", {"a", "min"}, true, true, false, 0},
-                      HideCase{"MinWithoutPanel", {"a", "min"}, false, false, false, 1},
-                      HideCase{"XWithPanel", {"a", "b", "x"}, true, false, true, 0},
-                      HideCase{"XWithoutPanel", {"a", "b", "x"}, false, false, false, 1}),
+    ::testing::Values(
+        HideCase{"MinWithPanel", {"a", "min"}, true, true, false, 0},
+        HideCase{"MinWithoutPanel", {"a", "min"}, false, false, false, 1},
+        HideCase{"XWithPanel", {"a", "b", "x"}, true, false, true, 0},
+        HideCase{"XWithoutPanel", {"a", "b", "x"}, false, false, false, 1},
+        HideCase{"MinWithTrayOff", {"a", "min"}, true, false, false, 1, "tray = false\n"},
+        HideCase{"XWithTrayOff", {"a", "b", "x"}, true, false, false, 1, "tray = false\n"}),
     [](const ::testing::TestParamInfo<HideCase>& named) { return named.param.Name; });
 
 // min read before the panel answered minimises the window; the icon then takes it.
@@ -283,6 +290,35 @@ TEST_F(PanelIconTest, MinBeforeThePanelAnswersHidesTheWindowOnceTheIconIsThere) 
     Form1().showMinimized(); // as the platform would
     platform.AnswerPanel(true);
     EXPECT_TRUE(Form1().isHidden());
+}
+
+// The plan's tray key is read at every count of the log: the icon goes and comes with it, and
+// a window hidden to an icon that goes comes back to the task bar.
+TEST_F(PanelIconTest, ThePlansTrayKeyTakesTheIconOffAndPutsItBack) {
+    WriteLogWithUnits({38});
+    WriteBytes("vokplan.toml", "tray = false\n");
+    StartWithPanel();
+    EXPECT_FALSE(panel->Shown());
+    EXPECT_EQ(platform.PanelMenu, nullptr);
+    EXPECT_TRUE(platform.ToolTips.empty());
+    WriteBytes("vokplan.toml", "tray = true\n");
+    Form1().ResetButton->click();
+    ASSERT_TRUE(panel->Shown());
+    EXPECT_EQ(platform.PanelMenu, panel->Menu());
+    ASSERT_FALSE(platform.ToolTips.empty());
+    EXPECT_EQ(platform.ToolTips.back(), "562 Voks left (9:22)");
+    panel->ShowEntry->trigger();
+    ASSERT_TRUE(Form1().isHidden());
+    WriteBytes("vokplan.toml", "tray = false\n");
+    panel->StartEntry->trigger(); // Start counts the log, and the call goes by that plan
+    EXPECT_TRUE(Form1().Timer1->isActive());
+    EXPECT_FALSE(panel->Shown());
+    EXPECT_EQ(platform.PanelMenu, nullptr);
+    EXPECT_FALSE(Form1().isHidden());
+    EXPECT_TRUE(Form1().isMinimized());
+    platform.Advance(2'000);
+    Tick();
+    EXPECT_FALSE(panel->Shown()) << "the call's plan keeps it off";
 }
 
 TEST_F(PanelIconTest, ClosingTheMainWindowStillEndsTheProgram) {

@@ -52,7 +52,7 @@ public:
     // between two steps of a command, as another program or the user could.
     std::function<void(const Message&)> WhileMessageShown;
 
-    // The panel: the icon's menu once shown, and every tooltip and look it was sent.
+    // The panel: the icon's menu while it is shown, and every tooltip and look it was sent.
     QMenu* PanelMenu = nullptr;
     std::vector<QString> ToolTips;
     std::vector<PanelLook> Looks;
@@ -126,6 +126,10 @@ public:
     void ShowPanelIcon(QMenu& menu, std::function<void()> activated) override {
         PanelMenu = &menu;
         iconActivated_ = std::move(activated);
+    }
+    void HidePanelIcon() override {
+        PanelMenu = nullptr;
+        iconActivated_ = nullptr;
     }
     void SetPanelToolTip(const QString& text) override { ToolTips.push_back(text); }
     void SetPanelLook(PanelLook look) override { Looks.push_back(look); }
