@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/DesktopNotices.h"
 
+#include "core/Errors.h"
+#include "core/PeriodPace.h"
+#include "ui/HandlerGuard.h"
 #include "ui/Latin1Text.h"
 #include "ui/Unit1.h"
+
+#include <QTimer>
 
 namespace vok::ui {
 
@@ -16,19 +21,77 @@ void DesktopNotices::ShownChanged() {
     if (!status) {
         return;
     }
-    const std::int32_t left = VoksLeftNowOf(*status);
+    TellOfLowUnits(*status);
+    // The call being timed counts as today's, with the units the window shows for it.
+    TellOfPace(status->Call ? status->Call->Use.VoksUsed : 0);
+}
+
+void DesktopNotices::TellOfLowUnits(const CallStatus& status) {
+    const std::int32_t left = VoksLeftNowOf(status);
     const bool low = form_.IsLow(left);
     // Once per crossing: not again until the units have been at the threshold or above. A
     // warning hushed before it is due is not shown either.
     if (low && !wasLow_ && !form_.Shared.Hushed) {
         Show(low_, QStringLiteral("Few Voks left"),
              QString::number(left) + QStringLiteral(" Voks left (") +
-                 FromBytes(HoursMinutesLeftNowOf(*status)) + QStringLiteral(")"));
+                 FromBytes(HoursMinutesLeftNowOf(status)) + QStringLiteral(")"));
     }
     wasLow_ = low;
     if (form_.Shared.Hushed) {
         Close(low_);
     }
+}
+
+void DesktopNotices::LogTallied() {
+    // The days read before this count are not the log's any more (a reset empties it).
+    days_.reset();
+    if (readPending_) {
+        return;
+    }
+    readPending_ = true;
+    QTimer::singleShot(0, &readLater_, [this] {
+        Guarded(platform_, [this] {
+            readPending_ = false;
+            ReadLogDays();
+            if (const std::optional<CallStatus> status = form_.CurrentStatus()) {
+                TellOfPace(status->Call ? status->Call->Use.VoksUsed : 0);
+            }
+        });
+    });
+}
+
+void DesktopNotices::ReadLogDays() {
+    days_.reset();
+    // Without a period there is no pace; once told today, there is nothing to read for.
+    if (!form_.Shared.TalliedPlan.Period || PaceToldToday()) {
+        return;
+    }
+    try {
+        const LogByDay log = ReadLogByDay(form_.Shared.LogFileName, platform_.LocalNow().Date());
+        days_ = SumByDay(log.Lines);
+        sum_ = log.Sum;
+    } catch (const VokError&) {
+        // The window reports what is wrong with the log; there is no pace to tell of.
+    }
+}
+
+void DesktopNotices::TellOfPace(std::int64_t runningCallUnits) {
+    if (!days_ || PaceToldToday()) {
+        return;
+    }
+    const CivilDate today = platform_.LocalNow().Date();
+    const PeriodPace pace = PaceOf(*days_, sum_, form_.Shared.TalliedPlan, today, runningCallUnits);
+    if (!PaceRunsAhead(pace)) {
+        return;
+    }
+    paceToldOn_ = today;
+    days_.reset();
+    Show(pace_, QStringLiteral("Voks may run out early"),
+         QString::fromStdString(ProjectionText(pace)));
+}
+
+bool DesktopNotices::PaceToldToday() const {
+    return paceToldOn_ && *paceToldOn_ == platform_.LocalNow().Date();
 }
 
 void DesktopNotices::UnfinishedCallFound() {

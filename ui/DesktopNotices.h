@@ -1,23 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/DateTime.h"
+#include "core/LogByDay.h"
 #include "ui/Form1Watcher.h"
 #include "ui/Platform.h"
 
+#include <QObject>
 #include <cstdint>
+#include <optional>
+
+namespace vok {
+struct CallStatus;
+} // namespace vok
 
 namespace vok::ui {
 
 class TForm1;
 
 // The desktop notifications that follow the main window: the units running low, once each
-// time they fall below the threshold, and a call left unfinished by an earlier run, when the
-// window that offers it is out of sight. A notice of a kind replaces the last of that kind.
+// time they fall below the threshold; the period's pace running ahead of the allowance, once
+// a day at most; and a call left unfinished by an earlier run, when the window that offers it
+// is out of sight. A notice of a kind replaces the last of that kind.
 class DesktopNotices : public Form1Watcher {
 public:
     DesktopNotices(TForm1& form, Platform& platform);
 
     void ShownChanged() override;
+    void LogTallied() override;
     void UnfinishedCallFound() override;
 
 private:
@@ -28,12 +38,26 @@ private:
 
     void Show(Notice& notice, const QString& summary, const QString& body);
     void Close(Notice& notice);
+    void TellOfLowUnits(const CallStatus& status);
+    void ReadLogDays();
+    void TellOfPace(std::int64_t runningCallUnits);
+    bool PaceToldToday() const;
 
     TForm1& form_;
     Platform& platform_;
     bool wasLow_ = false;
     Notice low_;
     Notice unfinished_;
+    Notice pace_;
+    // The log by day as the last tally left it, for the pace; none without a plan period, or
+    // once today's notice is out.
+    std::optional<UseByDay> days_;
+    std::int64_t sum_ = 0;
+    std::optional<CivilDate> paceToldOn_;
+    // The log is read after the event that counted it, so a window is never kept waiting;
+    // pending reads end with this.
+    QObject readLater_;
+    bool readPending_ = false;
 };
 
 } // namespace vok::ui

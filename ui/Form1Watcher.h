@@ -11,6 +11,8 @@ public:
 
     // After a tally, a tick, Start, Stop or Hush: what the window shows may have changed.
     virtual void ShownChanged() = 0;
+    // The log was counted afresh: what it holds may have changed. Just before ShownChanged.
+    virtual void LogTallied() {}
     // A call that an earlier run left unfinished is about to be offered for the log.
     virtual void UnfinishedCallFound() {}
     // Asked where the window would be minimised: true when the watcher has hidden the windows

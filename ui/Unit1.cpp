@@ -252,6 +252,9 @@ void TForm1::TallyLog() {
     Shared.VoksLeft = count->VoksLeft;
     VoksLeftDisp->setText(Decimal(count->VoksLeft));
     Label10->setText(FromBytes(UnitsAsHoursMinutes(count->VoksLeft, count->InEffect)));
+    for (Form1Watcher* watcher : watchers_) {
+        watcher->LogTallied();
+    }
     TellShownChanged();
     if (form5_ != nullptr) {
         form5_->LogTallied();

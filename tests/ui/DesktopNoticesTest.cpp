@@ -1,13 +1,50 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CallRecord.h"
+#include "core/LogEntry.h"
 #include "tests/ui/PanelFixture.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 namespace vok::ui::testing {
 namespace {
 
 using DesktopNoticesTest = PanelFixture;
+
+const std::string MonthlyPlan = "[period]\nstarts = 2026-12-01\nlength = \"1 month\"\n";
+const QString PaceSummary = "Voks may run out early";
+
+std::string LogOf(std::initializer_list<std::string> entries) {
+    std::string log = Header + "\r\n";
+    for (const std::string& entry : entries) {
+        log += entry + "\r\n";
+    }
+    return log;
+}
+
+// The fixture's today is Tuesday 15/12/26, day 15 of 31: 300 Voks this month so far (20 a
+// day), besides 70 from November and a credit, run out on 27/12/26.
+const std::string AheadLog =
+    LogOf({TimedEntry("70", "Fri", "27/11/26", "10:00:00", "00:35:00"),
+           TimedEntry("100", "Tue", "01/12/26", "00:00:00", "00:50:00"),
+           ManualEntry("150", "", "08/12/26", "20:00", "150"), "-10 refund",
+           TimedEntry("50", "Tue", "15/12/26", "09:00:00", "00:25:00")});
+
+// The notices of the pace, in the order sent.
+std::vector<ScriptedPlatform::Notification> PaceNotices(const ScriptedPlatform& platform) {
+    std::vector<ScriptedPlatform::Notification> pace;
+    for (const auto& notice : platform.Notifications) {
+        if (notice.Summary == PaceSummary) {
+            pace.push_back(notice);
+        }
+    }
+    return pace;
+}
+
+// The log is read for the pace once the event that counted it is over.
+void AfterTheEvent() {
+    QCoreApplication::processEvents();
+}
 
 TEST_F(DesktopNoticesTest, OneNoticeWhenTheUnitsFirstFallBelowTheThreshold) {
     WriteLogWithUnits({590}); // ten left: not yet low
@@ -86,6 +123,64 @@ TEST_F(DesktopNoticesTest, WithoutAServiceNothingHappens) {
     EXPECT_TRUE(platform.ClosedNotifications.empty()) << "nothing was shown, so nothing closes";
     EXPECT_TRUE(platform.Errors.empty());
     EXPECT_TRUE(platform.Messages.empty());
+}
+
+// Ahead of the allowance, the user is told once a day, the next day's notice in place of the
+// last; the log is read for it only after the window's own event.
+TEST_F(DesktopNoticesTest, ThePaceRunningAheadIsToldOnceADay) {
+    WriteBytes("vokplan.toml", MonthlyPlan);
+    WriteBytes("voklog.txt", AheadLog);
+    StartWithPanel();
+    EXPECT_TRUE(PaceNotices(platform).empty()) << "not while the window is being shown";
+    AfterTheEvent();
+    auto told = PaceNotices(platform);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].ReplacesId, 0u);
+    EXPECT_EQ(told[0].Body,
+              "At this pace the allowance runs out on 27/12/26, 4 days before the period ends.");
+    Form1().ResetButton->click();
+    Form1().Start->click();
+    platform.Advance(120'000);
+    Tick();
+    platform.Answers = {DialogAnswer::No};
+    Form1().StopButton->click();
+    AfterTheEvent();
+    EXPECT_EQ(PaceNotices(platform).size(), 1u) << "once a day";
+    SetClock({2026, 12, 16}, 9, 0);
+    Form1().ResetButton->click();
+    AfterTheEvent();
+    told = PaceNotices(platform);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[1].ReplacesId, told[0].Id);
+    EXPECT_TRUE(told[1].Body.startsWith("At this pace the allowance runs out on"))
+        << told[1].Body.toStdString();
+    EXPECT_TRUE(platform.Errors.empty());
+}
+
+// Within the pace nothing is told; a long call today counts as today's use, and its tick tells.
+TEST_F(DesktopNoticesTest, ACallThatPutsThePaceAheadIsToldAtItsTick) {
+    WriteBytes("vokplan.toml", MonthlyPlan);
+    WriteBytes("voklog.txt", LogOf({TimedEntry("100", "Tue", "01/12/26", "00:00:00", "00:50:00")}));
+    StartWithPanel();
+    AfterTheEvent();
+    Form1().Start->click();
+    AfterTheEvent();
+    platform.Advance(60 * 60'000); // 120 Voks: 220 this month, still within the pace
+    Tick();
+    EXPECT_TRUE(PaceNotices(platform).empty());
+    platform.Advance(40 * 60'000); // 80 more
+    Tick();
+    const auto told = PaceNotices(platform);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].Body.startsWith("At this pace the allowance runs out on"))
+        << told[0].Body.toStdString();
+}
+
+TEST_F(DesktopNoticesTest, WithoutAPeriodThereIsNoPaceToTellOf) {
+    WriteBytes("voklog.txt", AheadLog);
+    StartWithPanel();
+    AfterTheEvent();
+    EXPECT_TRUE(platform.Notifications.empty());
 }
 
 // A call an earlier run left unfinished is told of when the window offering it is out of sight.
