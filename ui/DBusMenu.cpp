@@ -21,18 +21,15 @@ struct LayoutItem {
     QList<LayoutItem> Children;
 };
 
-// (ia{sv})
-struct ItemProperties {
+// (ia{sv}), an entry and its properties, and (ias), the properties an entry no longer has.
+// Every entry here always has all of its own, so no (ias) is ever sent; the signal's
+// signature needs the type.
+template <class Value> struct OfEntry {
     int Id = 0;
-    QVariantMap Properties;
+    Value Of;
 };
-
-// (ias): properties an entry no longer has. Every entry here always has all of its own, so
-// none is ever sent; the signal's signature needs the type.
-struct ItemRemovedProperties {
-    int Id = 0;
-    QStringList Names;
-};
+using ItemProperties = OfEntry<QVariantMap>;
+using ItemRemovedProperties = OfEntry<QStringList>;
 
 QDBusArgument& operator<<(QDBusArgument& argument, const LayoutItem& item) {
     argument.beginStructure();
@@ -61,30 +58,18 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, LayoutItem& item)
     return argument;
 }
 
-QDBusArgument& operator<<(QDBusArgument& argument, const ItemProperties& item) {
+template <class Value>
+QDBusArgument& operator<<(QDBusArgument& argument, const OfEntry<Value>& item) {
     argument.beginStructure();
-    argument << item.Id << item.Properties;
+    argument << item.Id << item.Of;
     argument.endStructure();
     return argument;
 }
 
-const QDBusArgument& operator>>(const QDBusArgument& argument, ItemProperties& item) {
+template <class Value>
+const QDBusArgument& operator>>(const QDBusArgument& argument, OfEntry<Value>& item) {
     argument.beginStructure();
-    argument >> item.Id >> item.Properties;
-    argument.endStructure();
-    return argument;
-}
-
-QDBusArgument& operator<<(QDBusArgument& argument, const ItemRemovedProperties& item) {
-    argument.beginStructure();
-    argument << item.Id << item.Names;
-    argument.endStructure();
-    return argument;
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& argument, ItemRemovedProperties& item) {
-    argument.beginStructure();
-    argument >> item.Id >> item.Names;
+    argument >> item.Id >> item.Of;
     argument.endStructure();
     return argument;
 }
