@@ -7,7 +7,6 @@
 #include "ui/VokForms.h"
 
 #include <QApplication>
-#include <QBarSet>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <benchmark/benchmark.h>
@@ -18,6 +17,13 @@
 namespace {
 
 constexpr int LogLines = 100'000;
+
+// The program's platform, with the chart module where this build made it: beside the bench's
+// executable there is none.
+class BenchPlatform : public vok::ui::QtPlatform {
+public:
+    std::string ChartModulePath() override { return VOK_CHART_MODULE; }
+};
 
 struct LogFolder {
     LogFolder() {
@@ -52,16 +58,19 @@ BENCHMARK(OpenCallLogWindow)->Unit(benchmark::kMillisecond);
 void OpenPeriodWindow(benchmark::State& state) {
     LogFolder folder;
     std::ofstream("vokplan.toml") << "[period]\nstarts = 2026-12-01\nlength = \"1 month\"\n";
-    vok::ui::QtPlatform platform;
+    BenchPlatform platform;
     vok::ui::VokForms forms(platform);
     forms.Form1.TallyLog();
     // The first opening builds the tabs and charts; every opening reads the log and fills them.
     forms.Form5.show();
+    if (!forms.Form5.PeriodChart->inherits("QChartView")) {
+        state.SkipWithError("the chart module was not loaded");
+        return;
+    }
     for (auto _ : state) {
         forms.Form5.FormShow();
         benchmark::DoNotOptimize(forms.Form5.PaceFigures->text().size());
     }
-    state.counters["bars"] = forms.Form5.DayBars()->count();
 }
 BENCHMARK(OpenPeriodWindow)->Unit(benchmark::kMillisecond);
 

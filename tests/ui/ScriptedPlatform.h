@@ -60,6 +60,8 @@ public:
     bool NotificationService = true;
     std::vector<Notification> Notifications;
     std::vector<std::uint32_t> ClosedNotifications;
+    // The chart module: the one this build made, unless a test names another file.
+    std::string ChartModule = VOK_TEST_CHART_MODULE;
 
     // Moves both clocks on together, as real time passes.
     void Advance(std::int64_t ms) {
@@ -140,6 +142,7 @@ public:
         shown(id);
     }
     void CloseNotification(std::uint32_t id) override { ClosedNotifications.push_back(id); }
+    std::string ChartModulePath() override { return ChartModule; }
 
     // The desktop answers whether it has a panel, as the event loop would after the wait.
     void AnswerPanel(bool present) {
