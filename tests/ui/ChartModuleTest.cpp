@@ -4,6 +4,7 @@
 #include "ui/ChartModule.h"
 
 #include "core/LogEntry.h"
+#include "tests/ui/BuiltModule.h"
 #include "tests/ui/ChartReading.h"
 #include "tests/ui/FormsFixture.h"
 
@@ -19,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ChartModuleTest, TheBuiltModuleLoadsAndMakesBothCharts) {
-    const LoadedChartModule loaded = LoadChartModule(VOK_TEST_CHART_MODULE);
+    const LoadedChartModule loaded = LoadChartModule(BuiltModule(VOK_TEST_CHART_MODULE));
     ASSERT_NE(loaded.Module, nullptr) << loaded.Failure;
     EXPECT_EQ(loaded.Failure, "");
     EXPECT_EQ(loaded.Module->Interface, charts::ChartInterface);
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UnloadableCase{"NotALibrary", "", "invalid ELF header"},
                       UnloadableCase{"NoEntry", VOK_TEST_LIBRARY_WITHOUT_ENTRY,
                                      "undefined symbol: VokChartModule"},
-                      UnloadableCase{"OtherBuild", VOK_TEST_OTHER_CHART_MODULE,
+                      UnloadableCase{"OtherBuild", BuiltModule(VOK_TEST_OTHER_CHART_MODULE),
                                      "a chart module of another build of the program"},
                       // Never searched for along the library path.
                       UnloadableCase{"BareName", "libvoktimer-charts.so", "is not a path"}),

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tests/ui/BuiltModule.h"
 #include "ui/Platform.h"
 
 #include <QDialog>
@@ -61,7 +62,7 @@ public:
     std::vector<Notification> Notifications;
     std::vector<std::uint32_t> ClosedNotifications;
     // The chart module: the one this build made, unless a test names another file.
-    std::string ChartModule = VOK_TEST_CHART_MODULE;
+    std::string ChartModule = BuiltModule(VOK_TEST_CHART_MODULE);
 
     // Moves both clocks on together, as real time passes.
     void Advance(std::int64_t ms) {
