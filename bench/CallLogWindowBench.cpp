@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the call log window on a 100,000-line log, beside setting the same text into a
 // memo alone: the window must cost no more than twice the bare setPlainText. And opening the
-// Period window on the same log, with a monthly period in the plan: at most twice the call log
-// window.
+// Period window on the same log, with a monthly period in the plan, again and for the first
+// time: at most twice the call log window.
 #include "ui/QtPlatform.h"
+#include "ui/Unit5.h"
 #include "ui/VokForms.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
@@ -73,6 +76,28 @@ void OpenPeriodWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(OpenPeriodWindow)->Unit(benchmark::kMillisecond);
+
+// A Period window's first opening, as the user meets it: its tabs and charts built, filled from
+// the log and drawn once on the chart's tab. The first of these loads the chart module; the
+// others find it loaded, as a window opened again in one run of the program would.
+void FirstOpenPeriodWindow(benchmark::State& state) {
+    LogFolder folder;
+    std::ofstream("vokplan.toml") << "[period]\nstarts = 2026-12-01\nlength = \"1 month\"\n";
+    BenchPlatform platform;
+    vok::ui::VokForms forms(platform);
+    forms.Form1.TallyLog();
+    for (auto _ : state) {
+        vok::ui::TForm5 window(forms.Form1);
+        window.show();
+        window.PageControl1->setCurrentWidget(window.ThisPeriodSheet);
+        benchmark::DoNotOptimize(window.grab().width());
+        if (!window.PeriodChart->inherits("QChartView")) {
+            state.SkipWithError("the chart module was not loaded");
+            return;
+        }
+    }
+}
+BENCHMARK(FirstOpenPeriodWindow)->Unit(benchmark::kMillisecond);
 
 void SetPlainTextAlone(benchmark::State& state) {
     LogFolder folder;
