@@ -58,21 +58,37 @@ void OpenCallLogWindow(benchmark::State& state) {
 }
 BENCHMARK(OpenCallLogWindow)->Unit(benchmark::kMillisecond);
 
-void OpenPeriodWindow(benchmark::State& state) {
+// The log's folder with a monthly period in the plan, and the windows, the log tallied.
+struct PeriodWindows {
+    PeriodWindows() {
+        std::ofstream("vokplan.toml") << "[period]\nstarts = 2026-12-01\nlength = \"1 month\"\n";
+        forms.Form1.TallyLog();
+    }
     LogFolder folder;
-    std::ofstream("vokplan.toml") << "[period]\nstarts = 2026-12-01\nlength = \"1 month\"\n";
     BenchPlatform platform;
-    vok::ui::VokForms forms(platform);
-    forms.Form1.TallyLog();
-    // The first opening builds the tabs and charts; every opening reads the log and fills them.
-    forms.Form5.show();
-    if (!forms.Form5.PeriodChart->inherits("QChartView")) {
+    vok::ui::VokForms forms{platform};
+};
+
+// Whether the window drew its chart; a bench without it measures another window.
+bool ChartShown(benchmark::State& state, const vok::ui::TForm5& window) {
+    if (!window.PeriodChart->inherits("QChartView")) {
         state.SkipWithError("the chart module was not loaded");
+        return false;
+    }
+    return true;
+}
+
+void OpenPeriodWindow(benchmark::State& state) {
+    PeriodWindows windows;
+    vok::ui::TForm5& window = windows.forms.Form5;
+    // The first opening builds the tabs and charts; every opening reads the log and fills them.
+    window.show();
+    if (!ChartShown(state, window)) {
         return;
     }
     for (auto _ : state) {
-        forms.Form5.FormShow();
-        benchmark::DoNotOptimize(forms.Form5.PaceFigures->text().size());
+        window.FormShow();
+        benchmark::DoNotOptimize(window.PaceFigures->text().size());
     }
 }
 BENCHMARK(OpenPeriodWindow)->Unit(benchmark::kMillisecond);
@@ -81,18 +97,13 @@ BENCHMARK(OpenPeriodWindow)->Unit(benchmark::kMillisecond);
 // the log and drawn once on the chart's tab. The first of these loads the chart module; the
 // others find it loaded, as a window opened again in one run of the program would.
 void FirstOpenPeriodWindow(benchmark::State& state) {
-    LogFolder folder;
-    std::ofstream("vokplan.toml") << "[period]\nstarts = 2026-12-01\nlength = \"1 month\"\n";
-    BenchPlatform platform;
-    vok::ui::VokForms forms(platform);
-    forms.Form1.TallyLog();
+    PeriodWindows windows;
     for (auto _ : state) {
-        vok::ui::TForm5 window(forms.Form1);
+        vok::ui::TForm5 window(windows.forms.Form1);
         window.show();
         window.PageControl1->setCurrentWidget(window.ThisPeriodSheet);
         benchmark::DoNotOptimize(window.grab().width());
-        if (!window.PeriodChart->inherits("QChartView")) {
-            state.SkipWithError("the chart module was not loaded");
+        if (!ChartShown(state, window)) {
             return;
         }
     }

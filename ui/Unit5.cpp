@@ -33,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 
 namespace vok::ui {
 
@@ -356,9 +357,9 @@ void TForm5::ReadLogDays() {
     // The plan the main window counts by; a bad one is shown on the Plan tab.
     plan_ = form1_.Shared.TalliedPlan;
     try {
-        const LogByDay log =
-            ReadLogByDay(form1_.Shared.LogFileName, form1_.ThePlatform().LocalNow().Date());
-        days_ = SumByDay(log.Lines);
+        LogDays log =
+            SumLogByDay(form1_.Shared.LogFileName, form1_.ThePlatform().LocalNow().Date());
+        days_ = std::move(log.Use);
         sum_ = log.Sum;
     } catch (const VokError& error) {
         // The main window reports the log's faults; the tab says why it has no figures.
