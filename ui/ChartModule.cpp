@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ChartModule.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <bit>
 #include <dlfcn.h>
+#include <filesystem>
+#include <system_error>
 
 namespace vok::ui {
 
@@ -18,6 +18,9 @@ std::string LastLoadError() {
 } // namespace
 
 LoadedChartModule LoadChartModule(const std::string& path) {
+    if (path.empty()) {
+        return {nullptr, "the program's own folder cannot be found"};
+    }
     // A name without a slash would be looked for along the library path.
     if (path.find('/') == std::string::npos) {
         return {nullptr, "'" + path + "' is not a path"};
@@ -40,8 +43,14 @@ LoadedChartModule LoadChartModule(const std::string& path) {
 }
 
 std::string ChartModuleBesideProgram() {
-    return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/" +
-           VOK_CHART_MODULE_FILE;
+    // The kernel's own link to the executable: the command line's name for the program, which
+    // Qt falls back on, and the working folder are the caller's to choose.
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return {};
+    }
+    return (self.parent_path() / VOK_CHART_MODULE_FILE).string();
 }
 
 } // namespace vok::ui

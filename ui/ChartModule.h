@@ -19,7 +19,8 @@ struct LoadedChartModule {
 LoadedChartModule LoadChartModule(const std::string& path);
 
 // Where the program keeps the module: beside its own executable, as installed and in the build
-// tree. Never a name from the working folder or the environment, which could load any code.
+// tree. Never a name from the working folder, the command line or the environment, which could
+// load any code. Empty when the executable cannot be found.
 std::string ChartModuleBesideProgram();
 
 } // namespace vok::ui

@@ -7,6 +7,7 @@
 #include "tests/ui/BuiltModule.h"
 #include "tests/ui/ChartReading.h"
 #include "tests/ui/FormsFixture.h"
+#include "ui/QtPlatform.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -35,6 +36,20 @@ TEST(ChartModuleTest, TheBuiltModuleLoadsAndMakesBothCharts) {
     EXPECT_EQ(BarsIn(&past->View()), QList<qreal>({650, 50}));
 }
 
+// The program looks beside its own executable, whatever folder it works in: a file of the
+// module's name there is never the one.
+TEST(ChartModuleTest, ThePlaceIsBesideTheProgramWhateverTheWorkingFolder) {
+    const test::TempFolder folder;
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.Path());
+    WriteBytes("libvoktimer-charts.so", "not the module");
+    const fs::path place = ChartModuleBesideProgram();
+    fs::current_path(previous);
+    EXPECT_EQ(place.filename(), "libvoktimer-charts.so");
+    EXPECT_EQ(place.parent_path(), fs::canonical("/proc/self/exe").parent_path());
+    EXPECT_EQ(QtPlatform().ChartModulePath(), place.string());
+}
+
 struct UnloadableCase {
     const char* Name;
     std::string Path;
@@ -43,20 +58,22 @@ struct UnloadableCase {
 
 class UnloadableModuleTest : public ::testing::TestWithParam<UnloadableCase> {};
 
-// Made in the working folder, which each case has of its own.
+// Stands for a file of text made in a folder of the case's own.
 const std::string NotALibrary = "not-a-library.so";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, UnloadableModuleTest,
     ::testing::Values(UnloadableCase{"Missing", "/nonexistent/libvoktimer-charts.so",
                                      "No such file or directory"},
-                      UnloadableCase{"NotALibrary", "", "invalid ELF header"},
+                      UnloadableCase{"NotALibrary", NotALibrary, "invalid ELF header"},
                       UnloadableCase{"NoEntry", VOK_TEST_LIBRARY_WITHOUT_ENTRY,
                                      "undefined symbol: VokChartModule"},
                       UnloadableCase{"OtherBuild", BuiltModule(VOK_TEST_OTHER_CHART_MODULE),
                                      "a chart module of another build of the program"},
                       // Never searched for along the library path.
-                      UnloadableCase{"BareName", "libvoktimer-charts.so", "is not a path"}),
+                      UnloadableCase{"BareName", "libvoktimer-charts.so", "is not a path"},
+                      UnloadableCase{"NoProgramFolder", "",
+                                     "the program's own folder cannot be found"}),
     [](const ::testing::TestParamInfo<UnloadableCase>& tested) {
         return std::string(tested.param.Name);
     });
@@ -64,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(UnloadableModuleTest, GivesTheReasonAndNoModule) {
     const test::TempFolder folder;
     std::string path = GetParam().Path;
-    if (path.empty()) {
+    if (path == NotALibrary) {
         path = (fs::path(folder.Path()) / NotALibrary).string();
         WriteBytes(path, std::string(4096, 'x'));
     }
