@@ -39,12 +39,10 @@ PeriodChartView::PeriodChartView(QWidget& parent) : ChartView(parent) {
     auto* bars = new QBarSeries;
     bars->append(dayBars_);
     bars->setBarWidth(0.8);
-    // Today's mark first, so that the bars are drawn over it: standing in the middle of today's
-    // bar, it would hide a narrow one.
-    chart.addSeries(today_);
     chart.addSeries(bars);
-    chart.addSeries(used_);
-    chart.addSeries(evenPace_);
+    for (QLineSeries* line : {used_, evenPace_, today_}) {
+        chart.addSeries(line);
+    }
     days_ = AddPlaceAxis(chart);
     units_ = AddUnitAxis(chart, Qt::AlignLeft);
     // A day's units are a few against the period's hundreds: on the lines' axis the bars would
@@ -80,13 +78,17 @@ void PeriodChartView::Show(const PeriodChartData& figures) {
     used_->replace(used);
     const auto allowance = static_cast<qreal>(figures.Allowance);
     evenPace_->replace({QPointF(-0.5, 0), QPointF(static_cast<qreal>(days) - 0.5, allowance)});
-    const qreal top = std::max(allowance, sum);
-    const auto today = static_cast<qreal>(figures.Today);
-    today_->replace({QPointF(today, 0), QPointF(today, top)});
     // The height is the plot's whatever the units; the width is what the units' labels leave.
     const qreal height = PlotArea(*this).height();
-    SetUnitRange(*units_, top, height);
+    SetUnitRange(*units_, std::max(allowance, sum), height);
     SetUnitRange(*dayUnits_, mostInADay, height);
+    // Today's mark stands on today's bar up to the plot's top: through the bar, it would hide a
+    // narrow one. The bar's top, on the lines' axis.
+    const auto today = static_cast<qreal>(figures.Today);
+    const auto ofToday =
+        static_cast<qreal>(figures.UnitsOfDay[static_cast<std::size_t>(figures.Today)]);
+    const qreal barTop = std::max<qreal>(ofToday, 0) / dayUnits_->max() * units_->max();
+    today_->replace({QPointF(today, barTop), QPointF(today, units_->max())});
     SetPlaceLabels(*days_, figures.Labels, static_cast<std::size_t>(days), PlotArea(*this).width());
 }
 

@@ -299,7 +299,7 @@ TEST_P(PeriodChartLookTableTest, TheChartOfThePeriodIsReadableAtTheWindowsSize) 
     QChartView& view = OpenOn(&TForm5::ThisPeriodSheet, &TForm5::PeriodChart);
     ExpectTextsReadable(view);
     ExpectEvenlyKept(PlaceLabels(view), WeeklyDates(period.First, period.Days), period.EveryWeek);
-    ExpectLegendBesideThePlot(view, {"Today", "Voks a day", "Used so far", "Even pace"});
+    ExpectLegendBesideThePlot(view, {"Voks a day", "Used so far", "Even pace", "Today"});
     ASSERT_EQ(BarsIn(&view).size(), period.Days);
     ExpectBarsSeen(view);
 }
