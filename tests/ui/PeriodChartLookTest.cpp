@@ -72,46 +72,50 @@ void ExpectTextsReadable(const QChartView& view) {
     }
 }
 
-// The texts under the plot and above the legend, left to right: the labels of the places.
-QStringList PlaceLabels(const QChartView& view) {
-    const QChart& chart = *view.chart();
-    const QRectF legend =
-        view.mapFromScene(chart.mapToScene(chart.legend()->geometry())).boundingRect();
-    const double plotBottom =
-        view.mapFromScene(chart.mapToScene(chart.plotArea())).boundingRect().bottom();
-    std::vector<ShownText> below;
+// The texts whose letters lie where the test says, left to right.
+template <typename Where> QStringList LeftToRight(const QChartView& view, Where where) {
+    std::vector<ShownText> found;
     for (const ShownText& text : TextsIn(view)) {
-        if (text.Place.top() >= plotBottom && !legend.intersects(text.Place)) {
-            below.push_back(text);
+        if (where(text.Place)) {
+            found.push_back(text);
         }
     }
-    std::sort(below.begin(), below.end(), [](const ShownText& a, const ShownText& b) {
+    std::sort(found.begin(), found.end(), [](const ShownText& a, const ShownText& b) {
         return a.Place.left() < b.Place.left();
     });
-    QStringList labels;
-    for (const ShownText& text : below) {
-        labels << text.Text;
+    QStringList texts;
+    for (const ShownText& text : found) {
+        texts << text.Text;
     }
-    return labels;
+    return texts;
 }
 
-// The legend below the plot, each series named in full.
+// The legend's place in the view.
+QRectF LegendIn(const QChartView& view) {
+    const QChart& chart = *view.chart();
+    return view.mapFromScene(chart.mapToScene(chart.legend()->geometry())).boundingRect();
+}
+
+// The texts under the plot and above the legend: the labels of the places.
+QStringList PlaceLabels(const QChartView& view) {
+    const QChart& chart = *view.chart();
+    const double plotBottom =
+        view.mapFromScene(chart.mapToScene(chart.plotArea())).boundingRect().bottom();
+    const QRectF legend = LegendIn(view);
+    return LeftToRight(view, [&](const QRectF& place) {
+        return place.top() >= plotBottom && !legend.intersects(place);
+    });
+}
+
+// The legend below the plot, each series named in full, in the series' order.
 void ExpectLegendBesideThePlot(const QChartView& view, const QStringList& names) {
     const QChart& chart = *view.chart();
-    const QRectF legend = chart.legend()->geometry();
-    EXPECT_FALSE(legend.intersects(chart.plotArea()));
-    EXPECT_GE(legend.top(), chart.plotArea().bottom());
-    QStringList shown;
-    const QRectF legendInView = view.mapFromScene(chart.mapToScene(legend)).boundingRect();
-    for (const ShownText& text : TextsIn(view)) {
-        if (legendInView.contains(text.Place.center())) {
-            shown << text.Text;
-        }
-    }
-    shown.sort();
-    QStringList expected = names;
-    expected.sort();
-    EXPECT_EQ(shown, expected);
+    EXPECT_FALSE(chart.legend()->geometry().intersects(chart.plotArea()));
+    EXPECT_GE(chart.legend()->geometry().top(), chart.plotArea().bottom());
+    const QRectF legend = LegendIn(view);
+    EXPECT_EQ(
+        LeftToRight(view, [&](const QRectF& place) { return legend.contains(place.center()); }),
+        names);
 }
 
 // Labels kept evenly from the first of those wanted, one in every step; all when they fit.
