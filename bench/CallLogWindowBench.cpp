@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the call log window on a 100,000-line log, beside setting the same text into a
 // memo alone: the window must cost no more than twice the bare setPlainText. And opening the
-// Period window on the same log, with a monthly period in the plan: at most twice the call log
-// window.
+// Period window on the same log, with a monthly period in the plan, again and for the first
+// time: at most twice the call log window.
 #include "ui/QtPlatform.h"
+#include "ui/Unit5.h"
 #include "ui/VokForms.h"
 
 #include <QApplication>
-#include <QBarSet>
 #include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,13 @@
 namespace {
 
 constexpr int LogLines = 100'000;
+
+// The program's platform, with the chart module where this build made it: beside the bench's
+// executable there is none.
+class BenchPlatform : public vok::ui::QtPlatform {
+public:
+    std::string ChartModulePath() override { return VOK_CHART_MODULE; }
+};
 
 struct LogFolder {
     LogFolder() {
@@ -49,21 +58,57 @@ void OpenCallLogWindow(benchmark::State& state) {
 }
 BENCHMARK(OpenCallLogWindow)->Unit(benchmark::kMillisecond);
 
-void OpenPeriodWindow(benchmark::State& state) {
-    LogFolder folder;
-    std::ofstream("vokplan.toml") << "[period]\nstarts = 2026-12-01\nlength = \"1 month\"\n";
-    vok::ui::QtPlatform platform;
-    vok::ui::VokForms forms(platform);
-    forms.Form1.TallyLog();
-    // The first opening builds the tabs and charts; every opening reads the log and fills them.
-    forms.Form5.show();
-    for (auto _ : state) {
-        forms.Form5.FormShow();
-        benchmark::DoNotOptimize(forms.Form5.PaceFigures->text().size());
+// The log's folder with a monthly period in the plan, and the windows, the log tallied.
+struct PeriodWindows {
+    PeriodWindows() {
+        std::ofstream("vokplan.toml") << "[period]\nstarts = 2026-12-01\nlength = \"1 month\"\n";
+        forms.Form1.TallyLog();
     }
-    state.counters["bars"] = forms.Form5.DayBars()->count();
+    LogFolder folder;
+    BenchPlatform platform;
+    vok::ui::VokForms forms{platform};
+};
+
+// Whether the window drew its chart; a bench without it measures another window.
+bool ChartShown(benchmark::State& state, const vok::ui::TForm5& window) {
+    if (!window.PeriodChart->inherits("QChartView")) {
+        state.SkipWithError("the chart module was not loaded");
+        return false;
+    }
+    return true;
+}
+
+void OpenPeriodWindow(benchmark::State& state) {
+    PeriodWindows windows;
+    vok::ui::TForm5& window = windows.forms.Form5;
+    // The first opening builds the tabs and charts; every opening reads the log and fills them.
+    window.show();
+    if (!ChartShown(state, window)) {
+        return;
+    }
+    for (auto _ : state) {
+        window.FormShow();
+        benchmark::DoNotOptimize(window.PaceFigures->text().size());
+    }
 }
 BENCHMARK(OpenPeriodWindow)->Unit(benchmark::kMillisecond);
+
+// A Period window's first opening, as the user meets it: its tabs and charts built, filled from
+// the log and drawn once on the chart's tab. The first of these loads the chart module; the
+// others find it loaded, as a window opened again in one run of the program would.
+void FirstOpenPeriodWindow(benchmark::State& state) {
+    PeriodWindows windows;
+    for (auto _ : state) {
+        vok::ui::TForm5 window(windows.forms.Form1);
+        window.show();
+        window.PageControl1->setCurrentWidget(window.ThisPeriodSheet);
+        benchmark::DoNotOptimize(window.grab().width());
+        if (!ChartShown(state, window)) {
+            return;
+        }
+    }
+}
+BENCHMARK(FirstOpenPeriodWindow)->Unit(benchmark::kMillisecond);
 
 void SetPlainTextAlone(benchmark::State& state) {
     LogFolder folder;

@@ -6,7 +6,12 @@ function(vok_layer_includes target layer)
   set(root "${PROJECT_BINARY_DIR}/layer-includes/${layer}")
   file(MAKE_DIRECTORY "${root}")
   file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${layer}" "${root}/${layer}" SYMBOLIC)
-  target_include_directories(${target} PUBLIC "${root}")
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL INTERFACE_LIBRARY)
+    target_include_directories(${target} INTERFACE "${root}")
+  else()
+    target_include_directories(${target} PUBLIC "${root}")
+  endif()
 endfunction()
 
 # The Qt code keeps its texts' encodings explicit and joins QStrings without temporaries.

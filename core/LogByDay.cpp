@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <utility>
 
 namespace vok {
 
@@ -164,25 +165,40 @@ LogByDay ReadLogByDay(const std::string& path, const CivilDate& today) {
 }
 
 UseByDay SumByDay(const std::vector<CountedLine>& lines) {
-    UseByDay use;
-    std::map<std::int64_t, DayUse> days;
+    DaySums sums;
     for (const CountedLine& line : lines) {
-        if (line.Kind == EntryKind::Undated) {
-            use.UndatedUnits = CheckedAdd(use.UndatedUnits, std::int64_t{line.Units});
-            ++use.UndatedLines;
-            continue;
-        }
-        DayUse& day = days[DaysFromCivil(line.Date)];
-        day.Date = line.Date;
-        day.Units = CheckedAdd(day.Units, std::int64_t{line.Units});
-        ++day.Calls;
-        day.LengthMs = CheckedAdd(day.LengthMs, line.LengthMs);
+        sums.Add(line);
     }
-    use.Days.reserve(days.size());
-    for (const auto& [number, day] : days) {
-        use.Days.push_back(day);
+    return sums.Take();
+}
+
+void DaySums::Add(const CountedLine& line) {
+    if (line.Kind == EntryKind::Undated) {
+        use_.UndatedUnits = CheckedAdd(use_.UndatedUnits, std::int64_t{line.Units});
+        ++use_.UndatedLines;
+        return;
     }
-    return use;
+    DayUse& day = days_[DaysFromCivil(line.Date)];
+    day.Date = line.Date;
+    day.Units = CheckedAdd(day.Units, std::int64_t{line.Units});
+    ++day.Calls;
+    day.LengthMs = CheckedAdd(day.LengthMs, line.LengthMs);
+}
+
+UseByDay DaySums::Take() {
+    use_.Days.reserve(days_.size());
+    for (const auto& [number, day] : days_) {
+        use_.Days.push_back(day);
+    }
+    days_.clear();
+    return std::exchange(use_, {});
+}
+
+LogDays SumLogByDay(const std::string& path, const CivilDate& today) {
+    DaySums sums;
+    const LogTally tally =
+        ReadCountedLines(path, today, [&sums](const CountedLine& line) { sums.Add(line); });
+    return {sums.Take(), tally.Sum()};
 }
 
 } // namespace vok

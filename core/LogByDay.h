@@ -5,6 +5,7 @@
 #include "core/LogTally.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,5 +79,27 @@ struct UseByDay {
 };
 
 UseByDay SumByDay(const std::vector<CountedLine>& lines);
+
+// The same sums gathered line by line, as the lines are read.
+class DaySums {
+public:
+    void Add(const CountedLine& line);
+    // The sums so far, once: the gatherer is then empty.
+    UseByDay Take();
+
+private:
+    std::map<std::int64_t, DayUse> days_; // by day number, so earliest first
+    UseByDay use_;
+};
+
+// A log's use by day read straight from its file, with the tally's sum: what SumByDay gives of
+// ReadLogByDay, without holding a line of the log (a large log's lines would take megabytes,
+// fresh pages at every read).
+struct LogDays {
+    UseByDay Use;
+    std::int64_t Sum = 0;
+};
+
+LogDays SumLogByDay(const std::string& path, const CivilDate& today);
 
 } // namespace vok

@@ -156,11 +156,26 @@ std::string ProjectionText(const PeriodPace& pace) {
            (pace.LeftAtEnd == 1 ? " Vok" : " Voks") + " will be left at the end of the period.";
 }
 
-namespace {
-
 std::string VoksText(std::int64_t units) {
     return std::to_string(units) + (units == 1 || units == -1 ? " Vok" : " Voks");
 }
+
+std::string PeriodChartText(const PeriodPace& pace) {
+    if (!pace.Period) {
+        return {};
+    }
+    // With a period, the average's units are those of its days so far, today's included.
+    const std::int64_t evenPace =
+        RoundedQuotient(CheckedMul(std::int64_t{pace.Allowance}, pace.Day), pace.Days);
+    return "Voks a day from " + DateText(pace.Period->First) + " to " +
+           DateText(pace.Period->Last) + ", " + DayOfPeriodText(pace) + ". Used so far " +
+           VoksText(pace.AverageUnits) + "; an even pace to the allowance of " +
+           VoksText(pace.Allowance) + " would have used " + VoksText(evenPace) +
+           " by today. Today " + VoksText(pace.UnitsOfDay[static_cast<std::size_t>(pace.Day - 1)]) +
+           ".";
+}
+
+namespace {
 
 std::string CallsText(std::int64_t calls) {
     return std::to_string(calls) + (calls == 1 ? " call" : " calls");

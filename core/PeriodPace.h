@@ -57,6 +57,11 @@ std::string AverageText(const PeriodPace& pace);
 // pace about 40 Voks will be left at the end of the period."; "The allowance is used up, 15 days
 // before the period ends." once nothing is left; empty without a period.
 std::string ProjectionText(const PeriodPace& pace);
+// "1 Vok", "12 Voks".
+std::string VoksText(std::int64_t units);
+// The chart of the period in words, for screen readers: its dates and day, the units used so far
+// against the even pace to the allowance, and today's units. Empty without a period.
+std::string PeriodChartText(const PeriodPace& pace);
 // The figures as the window lists them, one line each; the projection is not among them.
 std::vector<std::string> PaceLines(const PeriodPace& pace);
 // Whether the allowance runs out before the period ends, at this pace.

@@ -8,6 +8,7 @@
 #include "ui/Unit1.h"
 
 #include <QTimer>
+#include <utility>
 
 namespace vok::ui {
 
@@ -67,8 +68,8 @@ void DesktopNotices::ReadLogDays() {
         return;
     }
     try {
-        const LogByDay log = ReadLogByDay(form_.Shared.LogFileName, platform_.LocalNow().Date());
-        days_ = SumByDay(log.Lines);
+        LogDays log = SumLogByDay(form_.Shared.LogFileName, platform_.LocalNow().Date());
+        days_ = std::move(log.Use);
         sum_ = log.Sum;
     } catch (const VokError&) {
         // The window reports what is wrong with the log; there is no pace to tell of.

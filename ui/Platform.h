@@ -24,7 +24,7 @@ enum class PanelLook { Idle, Timing, Attention };
 
 // Everything the windows need from outside that a test must control: the clocks, message
 // boxes, the error report, the beep, minimising, the command line, modal showing, ending, the
-// desktop's panel and its notifications.
+// desktop's panel and its notifications, and where the charts' module is.
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -80,6 +80,9 @@ public:
     virtual void Notify(std::uint32_t replacesId, const QString& summary, const QString& body,
                         std::function<void(std::uint32_t id)> shown) = 0;
     virtual void CloseNotification(std::uint32_t id) = 0;
+
+    // The file of the chart module the Period window loads.
+    virtual std::string ChartModulePath() = 0;
 
     // The title the program shows on the task bar; also the error report's caption.
     const QString& ApplicationTitle() const { return applicationTitle_; }

@@ -2,6 +2,7 @@
 #include "ui/QtPlatform.h"
 
 #include "core/BootClock.h"
+#include "ui/ChartModule.h"
 #include "ui/PanelOption.h"
 #include "ui/QtPanel.h"
 
@@ -247,6 +248,10 @@ void QtPlatform::Notify(std::uint32_t replacesId, const QString& summary, const 
 
 void QtPlatform::CloseNotification(std::uint32_t id) {
     Panel().CloseNotification(id);
+}
+
+std::string QtPlatform::ChartModulePath() {
+    return ChartModuleBesideProgram();
 }
 
 void QtPlatform::WhenAskedToEnd(std::function<void()> handler) {

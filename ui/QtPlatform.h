@@ -44,6 +44,8 @@ public:
     void Notify(std::uint32_t replacesId, const QString& summary, const QString& body,
                 std::function<void(std::uint32_t id)> shown) override;
     void CloseNotification(std::uint32_t id) override;
+    // Beside the program's executable.
+    std::string ChartModulePath() override;
 
 private:
     QtPanel& Panel();

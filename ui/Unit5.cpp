@@ -9,22 +9,17 @@
 #include "core/PastPeriods.h"
 #include "core/Plan.h"
 #include "ui/AccessibleNames.h"
+#include "ui/ChartFigures.h"
 #include "ui/FormLayout.h"
 #include "ui/HandlerGuard.h"
 #include "ui/MemoFile.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QCategoryAxis>
-#include <QChart>
-#include <QChartView>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -33,12 +28,12 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextBlock>
-#include <QValueAxis>
 #include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 
 namespace vok::ui {
 
@@ -106,6 +101,27 @@ std::string ToUtf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
+// The module's chart, named for screen readers; without the module, a label in its place that
+// says why there is no chart, so that the figures around it still stand. Screen readers read
+// the label's own text.
+template <typename Data>
+QWidget* MakeChart(QWidget& page, const LoadedChartModule& module,
+                   charts::Chart<Data>* (*const charts::ChartModule::*make)(QWidget&),
+                   charts::Chart<Data>*& made, const QString& name) {
+    if (module.Module != nullptr) {
+        made = (module.Module->*make)(page);
+        made->View().setAccessibleName(name);
+        return &made->View();
+    }
+    auto* reason = new QLabel(
+        QStringLiteral("The chart cannot be shown: %1").arg(FromUtf8(module.Failure)), &page);
+    reason->setTextFormat(Qt::PlainText);
+    reason->setWordWrap(true);
+    reason->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    reason->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return reason;
+}
+
 } // namespace
 
 const std::array<TForm5::Sheet, 3> TForm5::Sheets{{
@@ -129,6 +145,8 @@ void TForm5::setVisible(bool visible) {
 }
 
 void TForm5::BuildTabs() {
+    // Qt Charts is loaded here, at the first opening, never at start-up.
+    charts_ = LoadChartModule(form1_.ThePlatform().ChartModulePath());
     PageControl1 = new QTabWidget(this);
     Place(*PageControl1, 8, 8, 496, 344);
     for (const Sheet& sheet : Sheets) {
@@ -305,47 +323,8 @@ void TForm5::BuildThisPeriodSheet(QWidget& page) {
 }
 
 void TForm5::BuildPeriodChart(QWidget& page) {
-    auto* chart = new QChart;
-    chart->setMargins(QMargins(2, 2, 2, 2));
-    chart->setBackgroundRoundness(0);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    // Bars by day's index; the lines share those places, so one value axis serves them all.
-    dayBars_ = new QBarSet(QStringLiteral("Voks a day"));
-    dayBars_->setColor(QColor(0x20, 0x9f, 0xdf));
-    dayBars_->setBorderColor(QColor(0x20, 0x9f, 0xdf));
-    auto* bars = new QBarSeries;
-    bars->append(dayBars_);
-    bars->setBarWidth(0.8);
-    cumulative_ = new QLineSeries;
-    cumulative_->setName(QStringLiteral("Used so far"));
-    evenPace_ = new QLineSeries;
-    evenPace_->setName(QStringLiteral("Even pace"));
-    QPen even(Qt::DashLine);
-    even.setColor(Qt::darkGray);
-    even.setWidthF(1.5);
-    evenPace_->setPen(even);
-    today_ = new QLineSeries;
-    today_->setName(QStringLiteral("Today"));
-    QPen todayPen(QColor(200, 0, 0));
-    todayPen.setWidthF(2);
-    today_->setPen(todayPen);
-    chart->addSeries(bars);
-    chart->addSeries(cumulative_);
-    chart->addSeries(evenPace_);
-    chart->addSeries(today_);
-    dayAxis_ = new QCategoryAxis;
-    dayAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    unitAxis_ = new QValueAxis;
-    unitAxis_->setLabelFormat(QStringLiteral("%d"));
-    chart->addAxis(dayAxis_, Qt::AlignBottom);
-    chart->addAxis(unitAxis_, Qt::AlignLeft);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(dayAxis_);
-        series->attachAxis(unitAxis_);
-    }
-    PeriodChart = new QChartView(chart, &page);
-    PeriodChart->setRenderHint(QPainter::Antialiasing);
-    PeriodChart->setAccessibleName(QStringLiteral("Chart of the period"));
+    PeriodChart = MakeChart(page, charts_, &charts::ChartModule::MakePeriodChart, periodChart_,
+                            QStringLiteral("Chart of the period"));
     Place(*PeriodChart, 8, 136, 380, 176);
 }
 
@@ -378,9 +357,9 @@ void TForm5::ReadLogDays() {
     // The plan the main window counts by; a bad one is shown on the Plan tab.
     plan_ = form1_.Shared.TalliedPlan;
     try {
-        const LogByDay log =
-            ReadLogByDay(form1_.Shared.LogFileName, form1_.ThePlatform().LocalNow().Date());
-        days_ = SumByDay(log.Lines);
+        LogDays log =
+            SumLogByDay(form1_.Shared.LogFileName, form1_.ThePlatform().LocalNow().Date());
+        days_ = std::move(log.Use);
         sum_ = log.Sum;
     } catch (const VokError& error) {
         // The main window reports the log's faults; the tab says why it has no figures.
@@ -419,41 +398,10 @@ void TForm5::ShowPace() {
 }
 
 void TForm5::ShowPeriodChart(const PeriodPace& pace) {
-    const auto days = static_cast<qsizetype>(pace.UnitsOfDay.size());
-    QList<qreal> bars;
-    QList<QPointF> used;
-    bars.reserve(days);
-    used.reserve(days);
-    // The line starts where the period does: what came before it is the period before's.
-    qreal sum = 0;
-    auto top = static_cast<qreal>(pace.Allowance);
-    for (qsizetype i = 0; i < days; ++i) {
-        const auto units = static_cast<qreal>(pace.UnitsOfDay[static_cast<std::size_t>(i)]);
-        bars.append(units);
-        if (i < pace.Day) {
-            sum += units;
-            used.append(QPointF(static_cast<qreal>(i), sum));
-        }
-        top = std::max({top, sum, units});
+    if (periodChart_ != nullptr) {
+        periodChart_->Show(PeriodChartOf(pace));
     }
-    dayBars_->remove(0, dayBars_->count());
-    dayBars_->append(bars);
-    cumulative_->replace(used);
-    evenPace_->replace({QPointF(-0.5, 0), QPointF(static_cast<qreal>(days) - 0.5,
-                                                  static_cast<qreal>(pace.Allowance))});
-    const auto today = static_cast<qreal>(pace.Day - 1);
-    today_->replace({QPointF(today, 0), QPointF(today, top)});
-    for (const QString& label : dayAxis_->categoriesLabels()) {
-        dayAxis_->remove(label);
-    }
-    // A label each week, in the program's date form, and the last day.
-    const std::int64_t first = DaysFromCivil(pace.Period->First);
-    for (qsizetype i = 0; i < days; i += 7) {
-        dayAxis_->append(FromUtf8(DateText(CivilFromDays(first + i))), static_cast<qreal>(i));
-    }
-    dayAxis_->setRange(-0.5, static_cast<qreal>(days) - 0.5);
-    unitAxis_->setRange(0, top * 1.05);
-    unitAxis_->applyNiceNumbers();
+    PeriodChart->setAccessibleDescription(FromUtf8(PeriodChartText(pace)));
 }
 
 namespace {
@@ -469,12 +417,6 @@ QString DurationText(std::int64_t ms) {
     return FromUtf8(ElapsedText(ms));
 }
 
-// The file's name as the folder shows it: the history folder's files by their own name.
-QString FileNameText(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return QString::fromLatin1(slash == std::string::npos ? path : path.substr(slash + 1));
-}
-
 } // namespace
 
 void TForm5::BuildPastPeriodsSheet(QWidget& page) {
@@ -488,34 +430,8 @@ void TForm5::BuildPastPeriodsSheet(QWidget& page) {
     PeriodList->setSelectionBehavior(QAbstractItemView::SelectRows);
     PeriodList->verticalHeader()->hide();
     PeriodList->setAccessibleName(QStringLiteral("Past periods"));
-    auto* chart = new QChart;
-    chart->setMargins(QMargins(2, 2, 2, 2));
-    chart->setBackgroundRoundness(0);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    periodBars_ = new QBarSet(QStringLiteral("Voks used"));
-    auto* bars = new QBarSeries;
-    bars->append(periodBars_);
-    allowanceLine_ = new QLineSeries;
-    allowanceLine_->setName(QStringLiteral("Allowance"));
-    QPen allowance(Qt::DashLine);
-    allowance.setColor(QColor(200, 0, 0));
-    allowance.setWidthF(1.5);
-    allowanceLine_->setPen(allowance);
-    chart->addSeries(bars);
-    chart->addSeries(allowanceLine_);
-    periodAxis_ = new QCategoryAxis;
-    periodAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    periodUnitAxis_ = new QValueAxis;
-    periodUnitAxis_->setLabelFormat(QStringLiteral("%d"));
-    chart->addAxis(periodAxis_, Qt::AlignBottom);
-    chart->addAxis(periodUnitAxis_, Qt::AlignLeft);
-    for (QAbstractSeries* series : chart->series()) {
-        series->attachAxis(periodAxis_);
-        series->attachAxis(periodUnitAxis_);
-    }
-    PastChart = new QChartView(chart, &page);
-    PastChart->setRenderHint(QPainter::Antialiasing);
-    PastChart->setAccessibleName(QStringLiteral("Chart of the past periods"));
+    PastChart = MakeChart(page, charts_, &charts::ChartModule::MakePastChart, pastChart_,
+                          QStringLiteral("Chart of the past periods"));
     Place(*PastChart, 8, 152, 380, 160);
     ExportAll = MakeButton(page, QStringLiteral("Export…"), 392, 287, 90, 25);
     ConnectHandler(form1_.ThePlatform(), ExportAll, &QPushButton::clicked, this,
@@ -530,11 +446,6 @@ void TForm5::FillPastPeriodsSheet() {
     const std::int32_t allowance = form1_.Shared.TalliedPlan.Allowance;
     PeriodList->clearSpans();
     PeriodList->setRowCount(static_cast<int>(periods.size()));
-    QList<qreal> bars;
-    auto top = static_cast<qreal>(allowance);
-    for (const auto& label : periodAxis_->categoriesLabels()) {
-        periodAxis_->remove(label);
-    }
     int row = 0;
     for (const PastPeriod& period : periods) {
         const auto cell = [this, row](int column, const QString& text) {
@@ -556,28 +467,16 @@ void TForm5::FillPastPeriodsSheet() {
         cell(5, period.OverAllowance(allowance) ? QStringLiteral("over") : QString());
         ++row;
     }
-    // The chart runs oldest to newest, left to right; unreadable files have no bar.
-    qsizetype index = 0;
-    for (auto it = periods.rbegin(); it != periods.rend(); ++it) {
-        if (!it->Error.empty()) {
-            continue;
-        }
-        const auto used = static_cast<qreal>(it->VoksUsed());
-        bars.append(used);
-        top = std::max(top, used);
-        const QString label = it->Last ? FromUtf8(DateText(*it->Last)) : FileNameText(it->Path);
-        periodAxis_->append(label, static_cast<qreal>(index));
-        ++index;
-    }
-    periodBars_->remove(0, periodBars_->count());
-    periodBars_->append(bars);
-    const auto count = static_cast<qreal>(bars.size());
-    allowanceLine_->replace({QPointF(-0.5, allowance), QPointF(std::max<qreal>(count, 1) - 0.5,
-                                                               static_cast<qreal>(allowance))});
-    periodAxis_->setRange(-0.5, std::max<qreal>(count, 1) - 0.5);
-    periodUnitAxis_->setRange(0, top * 1.05);
-    periodUnitAxis_->applyNiceNumbers();
+    ShowPastChart(periods);
     PeriodList->resizeColumnsToContents();
+}
+
+void TForm5::ShowPastChart(const std::vector<PastPeriod>& periods) {
+    const charts::PastChartData chart = PastChartOf(periods, form1_.Shared.TalliedPlan.Allowance);
+    if (pastChart_ != nullptr) {
+        pastChart_->Show(chart);
+    }
+    PastChart->setAccessibleDescription(FromUtf8(PastChartText(chart)));
 }
 
 void TForm5::ExportClick() {

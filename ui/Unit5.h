@@ -1,27 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "charts/ChartData.h"
 #include "core/LogByDay.h"
+#include "core/PastPeriods.h"
 #include "core/PeriodPace.h"
 #include "core/Plan.h"
+#include "ui/ChartModule.h"
 
 #include <QDialog>
 #include <array>
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
-
-class QChartView;
-class QBarSet;
-class QLineSeries;
-class QCategoryAxis;
-class QValueAxis;
 
 namespace vok::ui {
 
@@ -67,13 +65,13 @@ public:
     QLabel* PaceWarningIcon = nullptr; // shown with the warning
     QLabel* Projection = nullptr;      // the projection in words, or the warning
     QLabel* UndatedFigure = nullptr;   // the units no day holds, beside the chart
-    QChartView* PeriodChart = nullptr;
-    QBarSet* DayBars() const { return dayBars_; } // the chart's bars, a day each
-    QPushButton* Export = nullptr;                // "Export…"
+    // The chart, from the chart module; where that cannot be loaded, a label saying why.
+    QWidget* PeriodChart = nullptr;
+    QPushButton* Export = nullptr; // "Export…"
     // The Past periods tab.
     QWidget* PastPeriodsSheet = nullptr;
     QTableWidget* PeriodList = nullptr;
-    QChartView* PastChart = nullptr;
+    QWidget* PastChart = nullptr;     // as PeriodChart
     QPushButton* ExportAll = nullptr; // "Export…", with every kept period
 
     // Builds the tabs before the window is first shown.
@@ -111,6 +109,7 @@ private:
     void ExportTo(bool withHistory);
     void ShowPace();
     void ShowPeriodChart(const PeriodPace& pace);
+    void ShowPastChart(const std::vector<PastPeriod>& periods);
 
     TForm1& form1_;
     QString lineBreak_;
@@ -124,16 +123,10 @@ private:
     Plan plan_;
     std::string readFailure_;
     std::int32_t runningCallVoks_ = 0;
-    QBarSet* dayBars_ = nullptr;
-    QLineSeries* cumulative_ = nullptr;
-    QLineSeries* evenPace_ = nullptr;
-    QLineSeries* today_ = nullptr;
-    QCategoryAxis* dayAxis_ = nullptr;
-    QValueAxis* unitAxis_ = nullptr;
-    QBarSet* periodBars_ = nullptr;
-    QLineSeries* allowanceLine_ = nullptr;
-    QCategoryAxis* periodAxis_ = nullptr;
-    QValueAxis* periodUnitAxis_ = nullptr;
+    // Loaded when the tabs are built; the charts are the module's, null without it.
+    LoadedChartModule charts_;
+    charts::PeriodChart* periodChart_ = nullptr;
+    charts::PastChart* pastChart_ = nullptr;
 };
 
 } // namespace vok::ui

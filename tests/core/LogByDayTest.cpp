@@ -159,6 +159,7 @@ TEST_F(LogByDayTest, SumsAsTheTallyDoes) {
             byDay += day.Units;
         }
         EXPECT_EQ(byDay, log.Sum) << c.what;
+        EXPECT_EQ(SumLogByDay(Log(), Today).Sum, log.Sum) << c.what;
     }
 }
 
@@ -167,6 +168,10 @@ TEST_F(LogByDayTest, FailsWhereTheTallyFails) {
     EXPECT_EQ(ErrorText<ConversionError>([this] { ReadLogByDay(Log(), Today); }),
               "'nope' is not a valid integer value");
     EXPECT_EQ(ErrorText<FileError>([this] { ReadLogByDay(folder_ / "missing", Today); }),
+              "File not found");
+    EXPECT_EQ(ErrorText<ConversionError>([this] { SumLogByDay(Log(), Today); }),
+              "'nope' is not a valid integer value");
+    EXPECT_EQ(ErrorText<FileError>([this] { SumLogByDay(folder_ / "missing", Today); }),
               "File not found");
 }
 
@@ -238,10 +243,13 @@ TEST_F(LogByDayTest, UseByDay) {
     };
     for (const auto& c : cases) {
         WriteBytes(Log(), c.log);
-        const UseByDay use = SumByDay(ReadLogByDay(Log(), Today).Lines);
-        EXPECT_EQ(use.Days, c.days) << c.what;
-        EXPECT_EQ(use.UndatedUnits, c.undatedUnits) << c.what;
-        EXPECT_EQ(use.UndatedLines, c.undatedLines) << c.what;
+        // From the lines read, and gathered as they are read.
+        for (const UseByDay& use :
+             {SumByDay(ReadLogByDay(Log(), Today).Lines), SumLogByDay(Log(), Today).Use}) {
+            EXPECT_EQ(use.Days, c.days) << c.what;
+            EXPECT_EQ(use.UndatedUnits, c.undatedUnits) << c.what;
+            EXPECT_EQ(use.UndatedLines, c.undatedLines) << c.what;
+        }
     }
 }
 

@@ -3,7 +3,7 @@
 # and the program's windows found by their titles and driven with xdotool.
 # Sets: work, DISPLAY, app_pid (the running program), main_window, menu_height. With
 # screen_file=1 set before, Xvfb keeps its screen in "$work/Xvfb_screen0" (XWD), for reading
-# pixels.
+# pixels; screen_size (WIDTHxHEIGHT) gives the screen another size than 1024x768.
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -12,7 +12,7 @@ work="$(mktemp -d)"
 # that run at the same time never share one.
 xvfb_options=()
 [[ -n "${screen_file:-}" ]] && xvfb_options=(-fbdir "$work")
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 "${xvfb_options[@]}" 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 "${screen_size:-1024x768}x24" "${xvfb_options[@]}" 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 app_pid=""
 cleanup() {

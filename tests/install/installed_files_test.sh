@@ -18,6 +18,12 @@ diff -u "$expected_files" <(cd "$prefix" && find . -type f -o -type l | sed 's|^
 for program in bin/voktimer libexec/voktimer/VokTimer; do
   [[ -x "$prefix/$program" ]] || fail "$program is not executable"
 done
+# The program starts without Qt Charts: the chart module beside it, which the Period window
+# loads, is what needs the library.
+needed() { readelf -d "$prefix/$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; }
+program_needs="$(needed libexec/voktimer/VokTimer)" module_needs="$(needed libexec/voktimer/libvoktimer-charts.so)"
+! grep -q '^libQt6Charts' <<<"$program_needs" || fail "the program needs Qt Charts: $program_needs"
+grep -q '^libQt6Charts\.so' <<<"$module_needs" || fail "the chart module lacks Qt Charts: $module_needs"
 cmp "$source_dir/data/ReadMe.txt" "$prefix/share/voktimer/ReadMe.txt" || fail "installed ReadMe.txt"
 cmp "$source_dir/data/debian/copyright" "$prefix/share/doc/voktimer/copyright" || fail "installed copyright"
 # Compressed at build time, and still the sources' text (the manual page with the version).

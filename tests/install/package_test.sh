@@ -23,7 +23,8 @@ field() { dpkg-deb --field "$package" "$1"; }
 [[ -n "$(field Description)" ]] || fail "no Description"
 # The names alone, without versions.
 depends="$(field Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')"
-for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation; do
+# Qt Charts comes with the chart module alone, which dpkg-shlibdeps must have read.
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 fonts-liberation; do
   grep -qx "$needed" <<<"$depends" || fail "Depends lacks $needed: $(field Depends)"
 done
 

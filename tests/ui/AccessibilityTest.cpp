@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/LogEntry.h"
 #include "tests/ui/FormsFixture.h"
 
 #include <QAccessible>
@@ -8,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
 
 namespace vok::ui::testing {
 namespace {
@@ -130,6 +132,58 @@ TEST_F(AccessibilityTest, AClickIntoTheDateAfterCancellingFromTheStartTimeIsQuie
         Form3().Cancel->click();
     });
     EXPECT_EQ(platform.Errors, std::vector<QString>{}) << "no \"'' is not a valid time.\"";
+}
+
+std::string Line(const std::string& units, const std::string& date) {
+    return ManualEntry(units, "", date, "20:00", units) + "\r\n";
+}
+
+// The program on 15 December 2026 with a monthly plan, two calls this month and a kept period.
+class ChartWordsTest : public FormsFixture {
+protected:
+    void SetUp() override {
+        WriteBytes("vokplan.toml", "[period]\nstarts = 2026-12-01\nlength = \"1 month\"\n");
+        WriteBytes("voklog.txt",
+                   Header + "\r\n" + Line("100", "01/12/26") + Line("50", "15/12/26"));
+        std::filesystem::create_directory("history");
+        KeepPeriod("history/voklog-2026-11-30.txt", "20", "02/11/26");
+        StartProgram();
+        Form1().Period->trigger();
+    }
+    static void KeepPeriod(const std::string& name, const std::string& units,
+                           const std::string& date) {
+        WriteBytes(name, Header + "\r\n" + Line(units, date) + "\r\nVoks Used = " + units + "\r\n");
+    }
+    static QString PeriodWords(int usedSoFar, int today) {
+        return QStringLiteral("Voks a day from 01/12/26 to 31/12/26, day 15 of 31. Used so far %1 "
+                              "Voks; an even pace to the allowance of 600 Voks would have used 290 "
+                              "Voks by today. Today %2 Voks.")
+            .arg(usedSoFar)
+            .arg(today);
+    }
+};
+
+const QString PastWords = QStringLiteral(
+    "Voks used in each past period, oldest first, by its last call's date, against the allowance "
+    "of 600 Voks: ");
+
+TEST_F(ChartWordsTest, EachChartSaysInWordsWhatItShowsAndSaysItAgainWhenItChanges) {
+    ExpectReading(Form5().PeriodChart,
+                  {QAccessible::Chart, "Chart of the period", PeriodWords(150, 50)});
+    ExpectReading(Form5().PastChart, {QAccessible::Chart, "Chart of the past periods",
+                                      PastWords + "02/11/26 20 Voks."});
+    // A tick of a timed call redraws the chart, and says it again with the call's units.
+    Form1().Start->click();
+    platform.Advance(61'000);
+    Tick();
+    EXPECT_EQ(ReadOut(Form5().PeriodChart).Description, PeriodWords(154, 54));
+    // A period kept since shows at the next opening.
+    KeepPeriod("history/voklog-2026-10-31.txt", "650", "01/10/26");
+    Form5().hide();
+    Form1().Period->trigger();
+    EXPECT_EQ(ReadOut(Form5().PastChart).Description,
+              PastWords + "01/10/26 650 Voks, over the allowance; 02/11/26 20 Voks.");
+    EXPECT_TRUE(platform.Errors.empty());
 }
 
 } // namespace

@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/LogCsv.h"
 #include "core/LogEntry.h"
+#include "tests/ui/ChartReading.h"
 #include "tests/ui/FormsFixture.h"
 
 #include <QApplication>
-#include <QBarSet>
-#include <QChartView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <algorithm>
 #include <filesystem>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace vok::ui::testing {
 namespace {
@@ -47,14 +49,7 @@ protected:
     }
     QStringList Figures() { return Form5().PaceFigures->text().split('\n'); }
     QString Projection() { return Form5().Projection->text(); }
-    QList<qreal> Bars() {
-        const QBarSet& bars = *Form5().DayBars();
-        QList<qreal> values;
-        for (int i = 0; i < bars.count(); ++i) {
-            values.append(bars.at(i));
-        }
-        return values;
-    }
+    QList<qreal> Bars() { return BarsIn(Form5().PeriodChart); }
 };
 
 TEST_F(PeriodTabsTest, WithAPeriodTheTabGivesThePaceAndWarns) {
@@ -110,6 +105,58 @@ TEST_F(PeriodTabsTest, ATickCountsTheRunningCallAsTodaysWithoutReadingTheLog) {
     // The tally after Stop reads the log with the call's line in it.
     EXPECT_EQ(Figures()[1], "Used 364 Voks, left 236 Voks of 600 Voks");
     EXPECT_EQ(Bars()[14], 54);
+}
+
+// The names of the files (and folders) opened in the given folders while it lives.
+class OpenedFiles {
+public:
+    explicit OpenedFiles(std::initializer_list<std::string> folders)
+        : watch_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(watch_, 0);
+        for (const std::string& folder : folders) {
+            EXPECT_GE(::inotify_add_watch(watch_, folder.c_str(), IN_OPEN), 0) << folder;
+        }
+    }
+    ~OpenedFiles() { ::close(watch_); }
+    OpenedFiles(const OpenedFiles&) = delete;
+    OpenedFiles& operator=(const OpenedFiles&) = delete;
+
+    // Those opened since the last call, in order; a watched folder itself as "".
+    std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t got; (got = ::read(watch_, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                names.emplace_back(event->len != 0 ? event->name : "");
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names;
+    }
+
+private:
+    int watch_;
+};
+
+// A tick recounts today from the days the window holds, and the plan it was counted by: it
+// opens no file, neither the log nor the plan nor a kept period, where a tally reads the log.
+TEST_F(PeriodTabsTest, ATickOpensNoFileWhereATallyReadsTheLog) {
+    fs::create_directory("history");
+    WriteBytes("history/voklog-2026-11-30.txt", Header + "\r\nVoks Used = 20\r\n");
+    Open(MonthlyPlan);
+    Form1().Start->click();
+    OpenedFiles opened({".", "history"});
+    platform.Advance(61'000);
+    Tick();
+    ASSERT_EQ(Figures()[1], "Used 364 Voks, left 236 Voks of 600 Voks");
+    std::vector<std::string> read = opened.Names();
+    // The call's record is the main window's, kept up to date as the units change.
+    std::erase_if(read, [](const std::string& name) { return name.starts_with("voklog.call"); });
+    EXPECT_EQ(read, std::vector<std::string>{});
+    Form5().LogTallied();
+    read = opened.Names();
+    EXPECT_NE(std::find(read.begin(), read.end(), "voklog.txt"), read.end()) << "the watch sees";
 }
 
 TEST_F(PeriodTabsTest, ALogThatCannotBeReadIsSaidSoOnTheTab) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tests/ui/BuiltModule.h"
 #include "ui/Platform.h"
 
 #include <QDialog>
@@ -60,6 +61,8 @@ public:
     bool NotificationService = true;
     std::vector<Notification> Notifications;
     std::vector<std::uint32_t> ClosedNotifications;
+    // The chart module: the one this build made, unless a test names another file.
+    std::string ChartModule = BuiltModule(VOK_TEST_CHART_MODULE);
 
     // Moves both clocks on together, as real time passes.
     void Advance(std::int64_t ms) {
@@ -144,6 +147,7 @@ public:
         shown(id);
     }
     void CloseNotification(std::uint32_t id) override { ClosedNotifications.push_back(id); }
+    std::string ChartModulePath() override { return ChartModule; }
 
     // The desktop answers whether it has a panel, as the event loop would after the wait.
     void AnswerPanel(bool present) {

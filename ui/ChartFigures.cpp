@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/ChartFigures.h"
+
+#include "core/DateTime.h"
+
+namespace vok::ui {
+
+charts::PeriodChartData PeriodChartOf(const PeriodPace& pace) {
+    charts::PeriodChartData chart;
+    chart.UnitsOfDay = pace.UnitsOfDay;
+    chart.Today = pace.Day - 1;
+    chart.Allowance = pace.Allowance;
+    const std::int64_t first = DaysFromCivil(pace.Period->First);
+    for (std::int64_t day = 0; day < pace.Days; day += 7) {
+        chart.Labels.push_back({DateText(CivilFromDays(first + day)), day});
+    }
+    return chart;
+}
+
+charts::PastChartData PastChartOf(const std::vector<PastPeriod>& periods, std::int32_t allowance) {
+    charts::PastChartData chart;
+    chart.Allowance = allowance;
+    for (auto it = periods.rbegin(); it != periods.rend(); ++it) {
+        if (!it->Error.empty()) {
+            continue;
+        }
+        const std::string label =
+            it->Last ? DateText(*it->Last) : FileNameText(it->Path).toUtf8().toStdString();
+        chart.Labels.push_back({label, static_cast<std::int64_t>(chart.Units.size())});
+        chart.Units.push_back(it->VoksUsed());
+    }
+    return chart;
+}
+
+std::string PastChartText(const charts::PastChartData& chart) {
+    std::string text = "Voks used in each past period, oldest first, by its last call's date, "
+                       "against the allowance of " +
+                       VoksText(chart.Allowance) + ":";
+    if (chart.Units.empty()) {
+        return text + " none kept.";
+    }
+    for (std::size_t i = 0; i < chart.Units.size(); ++i) {
+        text += (i == 0 ? " " : "; ") + chart.Labels[i].Text + " " + VoksText(chart.Units[i]) +
+                (chart.Units[i] > chart.Allowance ? ", over the allowance" : "");
+    }
+    return text + ".";
+}
+
+QString FileNameText(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return QString::fromLatin1(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+} // namespace vok::ui
