@@ -23,8 +23,7 @@ void DesktopNotices::ShownChanged() {
         return;
     }
     TellOfLowUnits(*status);
-    // The call being timed counts as today's, with the units the window shows for it.
-    TellOfPace(status->Call ? status->Call->Use.VoksUsed : 0);
+    TellOfPace(*status);
 }
 
 void DesktopNotices::TellOfLowUnits(const CallStatus& status) {
@@ -55,7 +54,7 @@ void DesktopNotices::LogTallied() {
             readPending_ = false;
             ReadLogDays();
             if (const std::optional<CallStatus> status = form_.CurrentStatus()) {
-                TellOfPace(status->Call ? status->Call->Use.VoksUsed : 0);
+                TellOfPace(*status);
             }
         });
     });
@@ -76,12 +75,14 @@ void DesktopNotices::ReadLogDays() {
     }
 }
 
-void DesktopNotices::TellOfPace(std::int64_t runningCallUnits) {
+void DesktopNotices::TellOfPace(const CallStatus& status) {
     if (!days_ || PaceToldToday()) {
         return;
     }
     const CivilDate today = platform_.LocalNow().Date();
-    const PeriodPace pace = PaceOf(*days_, sum_, form_.Shared.TalliedPlan, today, runningCallUnits);
+    // The call being timed counts as today's, with the units the window shows for it.
+    const std::int64_t callUnits = status.Call ? status.Call->Use.VoksUsed : 0;
+    const PeriodPace pace = PaceOf(*days_, sum_, form_.Shared.TalliedPlan, today, callUnits);
     if (!PaceRunsAhead(pace)) {
         return;
     }

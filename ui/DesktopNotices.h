@@ -40,7 +40,7 @@ private:
     void Close(Notice& notice);
     void TellOfLowUnits(const CallStatus& status);
     void ReadLogDays();
-    void TellOfPace(std::int64_t runningCallUnits);
+    void TellOfPace(const CallStatus& status);
     bool PaceToldToday() const;
 
     TForm1& form_;

@@ -74,32 +74,13 @@ void PanelIcon::PanelKnown(bool present) {
     hideWhenShown_ = false;
 }
 
-// The icon is on the panel while the panel is there and the plan the window counts by wants
-// it; the plan is read at every count of the log, so a plan saved with tray = false takes the
-// icon off at once.
-void PanelIcon::ShowOrTakeOff() {
-    const bool wanted = panelPresent_ && form_.PlanInForce().Tray;
-    if (wanted == shown_) {
-        return;
+void PanelIcon::TakeOff() {
+    shown_ = false;
+    platform_.HidePanelIcon();
+    // Hidden to an icon that is gone, the window could not be reached again.
+    if (form_.isHidden()) {
+        form_.showMinimized();
     }
-    shown_ = wanted;
-    if (!wanted) {
-        platform_.HidePanelIcon();
-        // Hidden to an icon that is gone, the window could not be reached again.
-        if (form_.isHidden()) {
-            form_.showMinimized();
-        }
-        return;
-    }
-    // Made only now, after the window is shown: a desktop without a panel never pays for it.
-    if (!menu_) {
-        BuildMenu();
-    }
-    // What the icon shows, given to the panel with it.
-    toolTip_.reset();
-    look_.reset();
-    RefreshEntries();
-    platform_.ShowPanelIcon(*menu_, [this] { Guarded(platform_, [this] { Activated(); }); });
 }
 
 void PanelIcon::BuildMenu() {
@@ -193,14 +174,33 @@ bool PanelIcon::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+// The icon is on the panel while the panel is there and the plan the window counts by wants
+// it; the plan is read at every count of the log, so a plan saved with tray = false takes the
+// icon off at once.
 void PanelIcon::Refresh() {
     if (!panelKnown_) {
         return;
     }
-    ShowOrTakeOff();
+    if (!panelPresent_ || !form_.PlanInForce().Tray) {
+        if (shown_) {
+            TakeOff();
+        }
+        return;
+    }
+    // Made only now, after the window is shown: a desktop without a panel never pays for it.
+    if (!menu_) {
+        BuildMenu();
+    }
     if (shown_) {
         RefreshEntries();
+        return;
     }
+    // What the icon shows is given to the panel with it.
+    toolTip_.reset();
+    look_.reset();
+    RefreshEntries();
+    shown_ = true;
+    platform_.ShowPanelIcon(*menu_, [this] { Guarded(platform_, [this] { Activated(); }); });
 }
 
 void PanelIcon::RefreshEntries() {

@@ -50,7 +50,7 @@ protected:
 
 private:
     void PanelKnown(bool present);
-    void ShowOrTakeOff();
+    void TakeOff();
     void BuildMenu();
     QAction* AddEntry(const QString& text, void (TForm1::*handler)());
     void RunEntry(QAction* entry, void (TForm1::*handler)());

@@ -19,8 +19,6 @@ namespace vok::ui {
 
 namespace {
 
-const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
-const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString NoticeService = QStringLiteral("org.freedesktop.Notifications");
 const QString NoticePath = QStringLiteral("/org/freedesktop/Notifications");
 const QString AppId = QStringLiteral(VOK_APP_ID);

@@ -84,8 +84,6 @@ namespace {
 
 const QString ItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
 const QString ItemPath = QStringLiteral("/StatusNotifierItem");
-const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
-const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString Title = QStringLiteral("Vok Timer");
 const QStringList ItemPropertyNames{QStringLiteral("Category"),
                                     QStringLiteral("Id"),

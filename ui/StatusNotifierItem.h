@@ -16,6 +16,10 @@ namespace vok::ui {
 
 class DBusMenu;
 
+// The panel's watcher, with which items register; a panel that hosts items runs it.
+inline const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+inline const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
+
 // The program's item on a panel that hosts StatusNotifierItems (org.kde.StatusNotifierItem
 // over the session bus): its icon, its status (NeedsAttention for the attention look, which
 // Qt's own tray icon cannot set without sending a notice of its own), its tooltip and its
