@@ -45,6 +45,10 @@ QFont FormFont(int pixelSize) {
     return font;
 }
 
+void UseFixedWidthFont(QWidget& editor) {
+    editor.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
 int ClientWidth(int outerWidth) {
     return outerWidth - FrameWidth;
 }

@@ -20,6 +20,7 @@ TForm2::TForm2(TForm1& form1) : form1_(form1) {
     PlaceWindow(*this, 220, 97, 530, 300);
     Memo1 = new QPlainTextEdit(this);
     Place(*Memo1, 24, 16, 465, 201);
+    UseFixedWidthFont(*Memo1); // the log's lines are columns
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setAccessibleName(QStringLiteral("Call log"));
     Button2 = MakeButton(*this, QStringLiteral("Exit - Save Changes"), 248, 232, 145, 25);

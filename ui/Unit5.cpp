@@ -173,7 +173,8 @@ void TForm5::BuildPlanSheet(QWidget& page) {
     FileLabel =
         MakeLabel(page, QStringLiteral("Plan file (%1)").arg(FromUtf8(PlanFileName)), 8, 96);
     PlanText = new QPlainTextEdit(&page);
-    Place(*PlanText, 8, 112, 474, 164, 13);
+    Place(*PlanText, 8, 112, 474, 164);
+    UseFixedWidthFont(*PlanText);
     PlanText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     PlanText->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Tab leaves the editor, so the keyboard reaches Save; a plan needs no tab characters.

@@ -34,6 +34,15 @@ TEST_F(CallLogWindowTest, ShowsTheLogWithoutEmptyLinesAndSavingDisabled) {
     EXPECT_EQ(ReadBytes("voklog.txt"), LogWithBlanks) << "ignoring changes writes nothing";
 }
 
+TEST_F(CallLogWindowTest, TheLogsColumnsLineUp) {
+    WriteLogWithUnits({20});
+    StartProgram();
+    ViewLog([this] {
+        ExpectColumnsLineUp(*Form2().Memo1, *Form2().Button1);
+        Form2().Button1->click();
+    });
+}
+
 TEST_F(CallLogWindowTest, SavingRewritesTheLogFromTheMemo) {
     WriteBytes("voklog.txt", LogWithBlanks);
     StartProgram();

@@ -1,10 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/ui/FormsFixture.h"
 
+#include "ui/FormLayout.h"
+
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPushButton>
 
 namespace vok::ui::testing {
+
+void ExpectColumnsLineUp(const QWidget& editor, const QWidget& beside) {
+    const QFontMetrics metrics(editor.font());
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")),
+              metrics.horizontalAdvance(QStringLiteral("WWWW")));
+    EXPECT_TRUE(QFontInfo(editor.font()).fixedPitch());
+    EXPECT_EQ(editor.font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    EXPECT_EQ(beside.font(), FormFont(11)) << "the window's other fonts stay";
+}
 
 FormsFixture::FormsFixture() : previousFolder_(std::filesystem::current_path()) {
     std::filesystem::current_path(folder_.Path());

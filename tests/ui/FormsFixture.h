@@ -14,6 +14,7 @@
 #include <string>
 
 class QPushButton;
+class QWidget;
 
 QT_BEGIN_NAMESPACE
 // Readable failure messages for Qt texts.
@@ -33,6 +34,11 @@ inline QString ConfirmText(const QString& entry) {
     return QStringLiteral("Write this entry to log file?\r\n\r\n") +
            QString::fromStdString(Header) + QStringLiteral("\r\n") + entry;
 }
+
+// Text laid out in columns lines up in the editor: it shows the desktop's fixed-width font, in
+// which a narrow and a wide letter take the same room, while the control beside it keeps the
+// window's own font.
+void ExpectColumnsLineUp(const QWidget& editor, const QWidget& beside);
 
 // The windows in a fresh working folder, on a scripted platform set to
 // Tuesday 15 December 2026, 10:40.

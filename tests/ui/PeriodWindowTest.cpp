@@ -369,6 +369,11 @@ TEST_F(PeriodWindowTest, EscapeKeepsTheEditAndEachOpeningReadsTheFileAnew) {
     EXPECT_EQ(Words().left(9), "900 Voks ");
 }
 
+TEST_F(PeriodWindowTest, ThePlansColumnsLineUp) {
+    OpenPeriod();
+    ExpectColumnsLineUp(*Form5().PlanText, *Form5().Save);
+}
+
 TEST_F(PeriodWindowTest, EachOpeningPutsTheFocusInTheEditorAndTabReachesSave) {
     for (int opening = 1; opening <= 2; ++opening) {
         OpenPeriod();
