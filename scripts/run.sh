@@ -12,8 +12,8 @@ build_dir="$source_dir/build/default"
   cd "$source_dir"
   scripts/install-deps.sh
   cmake --preset default >/dev/null
-  cmake --build --preset default --target VokTimer voktimer-launcher
+  cmake --build --preset default --target voktimer-launcher
 )
 
-export VOKTIMER_PROGRAM="$build_dir/app/VokTimer" VOKTIMER_README="$source_dir/data/ReadMe.txt"
+# The build's launcher starts the build's own program with the source tree's read-me.
 exec "$build_dir/app/bin/voktimer" "$@"

@@ -88,4 +88,24 @@ mkdir -p "$work/home/.local/share"
 echo "not a folder" >"$work/home/.local/share/voktimer"
 if launch "$prefix/bin/voktimer"; then fail "launcher succeeded without its folder"; fi
 [[ ! -s "$work/stdout" ]] || fail "program started without its folder"
+# From a checkout: the build's own launcher starts the build's program (no VOKTIMER_PROGRAM)
+# and seeds the source tree's read-me. Once it has exec'd, its process is that program.
+source_readme="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/data/ReadMe.txt"
+build_program="$(readlink -f "$build_dir/app/VokTimer")"
+folder="$work/checkout data"
+env -i -C "$work" PATH=/usr/bin:/bin HOME="$work/home" VOKTIMER_DIR="$folder" \
+  QT_QPA_PLATFORM=offscreen "$build_dir/app/bin/voktimer" >"$work/stdout" 2>"$work/stderr" &
+checkout_pid=$!
+for _ in $(seq 100); do
+  [[ "$(readlink "/proc/$checkout_pid/exe" 2>/dev/null)" == "$build_program" ]] && break
+  kill -0 "$checkout_pid" 2>/dev/null || break
+  sleep 0.1
+done
+started="$(readlink "/proc/$checkout_pid/exe" 2>/dev/null || true)"
+kill "$checkout_pid" 2>/dev/null || true
+wait "$checkout_pid" 2>/dev/null || true
+[[ "$started" == "$build_program" ]] ||
+  fail "the build's launcher did not start $build_program: $(cat "$work/stderr")"
+cmp "$source_readme" "$folder/ReadMe.txt" || fail "the build's launcher did not seed the source read-me"
+
 echo "launcher test passed"
