@@ -2,6 +2,7 @@
 #include "core/Plan.h"
 
 #include "core/LogFile.h"
+#include "core/PlanText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -37,20 +38,60 @@ constexpr std::int32_t MaxCallSeconds = 86'400; // the longest minimum or free t
 constexpr std::int32_t MaxPeriodCount = 1000;
 constexpr std::size_t MostPlanBytes = 65'536;
 
-// Raises the error for the value or key at where: "vokplan.toml:3:13: <what>".
+// Raises the error for the value or key at a place: "vokplan.toml:3:13: <what>".
+[[noreturn]] void RefuseAt(std::string_view name, std::uint32_t line, std::uint32_t column,
+                           std::string_view what) {
+    throw PlanError(std::string(name) + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                    ": " + std::string(what));
+}
+
 [[noreturn]] void Refuse(std::string_view name, const toml::source_region& where,
                          std::string_view what) {
-    throw PlanError(std::string(name) + ":" + std::to_string(where.begin.line) + ":" +
-                    std::to_string(where.begin.column) + ": " + std::string(what));
+    RefuseAt(name, where.begin.line, where.begin.column, what);
+}
+
+std::string ClockText(std::int64_t msOfDay);
+
+// What the values must be, in the words of every refusal of them.
+std::string WholeFrom(std::int32_t low, std::int32_t high) {
+    return "must be a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+}
+constexpr std::string_view TrueOrFalse = "must be true or false";
+constexpr std::string_view ListOfDays = "must be a list of days from \"Mon\" to \"Sun\"";
+std::string ClockTime(bool isEnd) {
+    return std::string("must be a time \"hh:mm\" from \"00:00\" to \"") +
+           (isEnd ? "24:00" : "23:59") + "\"";
+}
+constexpr std::string_view ADate = "must be a date such as 2026-12-17";
+constexpr std::string_view ALength =
+    "must be \"1 month\", \"N months\", \"N weeks\" or \"N days\", N from 1 to 1000";
+std::string ATable(std::string_view key) {
+    return "must be a table such as [" + std::string(key) + "]";
+}
+constexpr std::string_view NamedTable = "a table header must name its table, such as [peak]";
+
+// A key's value as written, for the error: "<what>, not 600.0".
+std::string NotValue(std::string_view what, const PlanText& source, const toml::node& node) {
+    const toml::source_region& where = node.source();
+    return std::string(what) + ", not " +
+           source.Quote(where.begin.line, where.begin.column, where.end.line, where.end.column);
 }
 
 // Reads one table's keys, each at most once, and refuses any it was not asked for.
 class TableReader {
 public:
-    TableReader(std::string_view name, const toml::table& table, std::string prefix)
-        : name_(name), table_(table), prefix_(std::move(prefix)) {}
+    TableReader(std::string_view name, const PlanText& source, const toml::table& table,
+                std::string prefix)
+        : name_(name), source_(source), table_(table), prefix_(std::move(prefix)) {}
 
     std::string_view Name() const { return name_; }
+    // Refuses a value, saying what the key's value must be and quoting it.
+    [[noreturn]] void RefuseValue(const toml::node& node, std::string_view key,
+                                  std::string_view mustBe) const {
+        Refuse(name_, node.source(),
+               NotValue(FullKey(key) + " " + std::string(mustBe), source_, node));
+    }
+    const PlanText& Source() const { return source_; }
     const toml::source_region& Where() const { return table_.source(); }
     std::string FullKey(std::string_view key) const { return prefix_ + std::string(key); }
 
@@ -67,9 +108,7 @@ public:
         }
         const auto* value = node->as_integer();
         if (value == nullptr || value->get() < low || value->get() > high) {
-            Refuse(name_, node->source(),
-                   FullKey(key) + " must be a whole number from " + std::to_string(low) + " to " +
-                       std::to_string(high));
+            RefuseValue(*node, key, WholeFrom(low, high));
         }
         return static_cast<std::int32_t>(value->get());
     }
@@ -82,7 +121,7 @@ public:
         }
         const auto* value = node->as_boolean();
         if (value == nullptr) {
-            Refuse(name_, node->source(), FullKey(key) + " must be true or false");
+            RefuseValue(*node, key, TrueOrFalse);
         }
         return value->get();
     }
@@ -95,10 +134,9 @@ public:
         }
         const auto* table = node->as_table();
         if (table == nullptr) {
-            Refuse(name_, node->source(),
-                   FullKey(key) + " must be a table such as [" + FullKey(key) + "]");
+            RefuseValue(*node, key, ATable(FullKey(key)));
         }
-        return TableReader(name_, *table, FullKey(key) + ".");
+        return TableReader(name_, source_, *table, FullKey(key) + ".");
     }
 
     // Refuses the first key, in the order of the text, that no reader asked for.
@@ -124,6 +162,7 @@ private:
     }
 
     std::string_view name_;
+    const PlanText& source_;
     const toml::table& table_;
     std::string prefix_;
     std::vector<std::string> known_;
@@ -169,11 +208,9 @@ void ReadPeakDays(TableReader& peak, Plan& plan) {
     if (node == nullptr) {
         return;
     }
-    const std::string mustBe =
-        peak.FullKey("days") + " must be a list of days from \"Mon\" to \"Sun\"";
     const auto* list = node->as_array();
     if (list == nullptr) {
-        Refuse(peak.Name(), node->source(), mustBe);
+        peak.RefuseValue(*node, "days", ListOfDays);
     }
     plan.PeakDays.fill(false);
     for (const toml::node& item : *list) {
@@ -181,7 +218,7 @@ void ReadPeakDays(TableReader& peak, Plan& plan) {
         const auto day = text == nullptr ? DayKeys.end()
                                          : std::find(DayKeys.begin(), DayKeys.end(), text->get());
         if (day == DayKeys.end()) {
-            Refuse(peak.Name(), item.source(), mustBe);
+            peak.RefuseValue(item, "days", ListOfDays);
         }
         bool& peakDay = plan.PeakDays[static_cast<std::size_t>(day - DayKeys.begin())];
         if (peakDay) {
@@ -203,19 +240,26 @@ void ReadPeakHours(TableReader& peak, Plan& plan) {
         }
         const auto value = MsOfClockNode(*node, isEnd);
         if (!value) {
-            Refuse(peak.Name(), node->source(),
-                   peak.FullKey(key) + " must be a time \"hh:mm\" from \"00:00\" to \"" +
-                       (isEnd ? "24:00" : "23:59") + "\"");
+            peak.RefuseValue(*node, key, ClockTime(isEnd));
         }
         ms = *value;
     };
     read(from, "from", false, plan.PeakFromMs);
     read(to, "to", true, plan.PeakToMs);
     if (plan.PeakFromMs >= plan.PeakToMs) {
+        const auto written = [&peak](const toml::node* node, std::int64_t ms) {
+            if (node == nullptr) {
+                return "\"" + ClockText(ms) + "\"";
+            }
+            const toml::source_region& where = node->source();
+            return peak.Source().Quote(where.begin.line, where.begin.column, where.end.line,
+                                       where.end.column);
+        };
         const toml::node* last = to != nullptr ? to : from;
         Refuse(peak.Name(), last->source(),
                peak.FullKey("from") + " must be earlier than " + peak.FullKey("to") +
-                   " (a band over midnight cannot be counted)");
+                   " (a band over midnight cannot be counted), not " +
+                   written(from, plan.PeakFromMs) + " to " + written(to, plan.PeakToMs));
     }
 }
 
@@ -291,18 +335,14 @@ void ReadPeriod(TableReader& root, Plan& plan) {
     }
     const auto* date = starts->as_date();
     if (date == nullptr || !IsRealDate(date->get().year, date->get().month, date->get().day)) {
-        Refuse(period->Name(), starts->source(),
-               period->FullKey("starts") + " must be a date such as 2026-12-17");
+        period->RefuseValue(*starts, "starts", ADate);
     }
     read.Starts = {date->get().year, date->get().month, date->get().day};
     if (const toml::node* length = period->Find("length")) {
         const auto* text = length->as_string();
         const auto value = text != nullptr ? PeriodLength(text->get()) : std::nullopt;
         if (!value) {
-            Refuse(period->Name(), length->source(),
-                   period->FullKey("length") +
-                       " must be \"1 month\", \"N months\", \"N weeks\" or \"N days\", N from 1 "
-                       "to 1000");
+            period->RefuseValue(*length, "length", ALength);
         }
         read.Unit = value->first;
         read.Count = value->second;
@@ -326,6 +366,103 @@ Plan PlanOfTable(TableReader& root) {
     return plan;
 }
 
+// What a key's value must be, for a text the TOML reader refuses; nullopt for an unknown key.
+std::optional<std::string> ValueOf(std::string_view key) {
+    if (key == "allowance") {
+        return WholeFrom(1, MaxAllowance);
+    }
+    if (key == "warn_below") {
+        return "must be a whole number from 0 to the allowance";
+    }
+    if (key == "tray") {
+        return std::string(TrueOrFalse);
+    }
+    if (key == "peak" || key == "offpeak" || key == "blocks" || key == "period") {
+        return ATable(key);
+    }
+    if (key == "peak.days") {
+        return std::string(ListOfDays);
+    }
+    if (key == "peak.from" || key == "peak.to") {
+        return ClockTime(key == "peak.to");
+    }
+    if (key == "peak.units" || key == "offpeak.units") {
+        return WholeFrom(1, MaxBandUnits);
+    }
+    if (key == "blocks.seconds") {
+        return WholeFrom(1, MaxBlockSeconds);
+    }
+    if (key == "blocks.minimum_seconds" || key == "blocks.free_seconds") {
+        return WholeFrom(0, MaxCallSeconds);
+    }
+    if (key == "period.starts") {
+        return std::string(ADate);
+    }
+    if (key == "period.length") {
+        return std::string(ALength);
+    }
+    return std::nullopt;
+}
+
+std::string_view WithoutBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The key a statement sets, with the table it lies in.
+std::string FullKeyOf(const PlanText& source, std::uint32_t line, const PlanStatement& statement) {
+    const std::string table = source.TableAt(line);
+    return table.empty() ? statement.Key : table + "." + statement.Key;
+}
+
+// A line the TOML reader refuses, in the program's own words: the key and what its value must
+// be, quoting what was written, at the value.
+[[noreturn]] void RefuseUnreadLine(std::string_view name, const PlanText& source,
+                                   std::uint32_t line, std::uint32_t column,
+                                   std::string_view reason) {
+    const std::string_view text = source.Line(line);
+    const std::string_view written = WithoutBlanks(text);
+    // Where the line's first word stands: the key, or the header.
+    const std::size_t firstWord = text.find_first_not_of(" \t");
+    const std::uint32_t start =
+        firstWord == std::string_view::npos ? column : static_cast<std::uint32_t>(firstWord + 1);
+    const bool twice = reason.find("redefine") != std::string_view::npos;
+    if (written.starts_with('[')) {
+        if (twice) {
+            RefuseAt(name, line, start, "the table " + ShortQuote(written) + " is given twice");
+        }
+        RefuseAt(name, line, column, std::string(NamedTable) + ", not " + ShortQuote(written));
+    }
+    if (written.starts_with('#')) {
+        RefuseAt(name, line, column, "a comment must be UTF-8 text without control characters");
+    }
+    const std::optional<PlanStatement> statement = StatementOfLine(text);
+    if (!statement) {
+        RefuseAt(name, line, column,
+                 "a line must be a key = value, a [table] or a # comment, not " +
+                     ShortQuote(written));
+    }
+    const std::string key = FullKeyOf(source, line, *statement);
+    const std::string value = ShortQuote(statement->Value);
+    if (twice) {
+        RefuseAt(name, line, start, key + " is given twice, here as " + value);
+    }
+    if (!statement->HasEquals) {
+        RefuseAt(name, line, statement->ValueColumn,
+                 key + " must be followed by \"=\"" +
+                     (value.empty() ? " and its value" : ", not " + value));
+    }
+    const std::optional<std::string> mustBe = ValueOf(key);
+    if (!mustBe) {
+        RefuseAt(name, line, start, "unknown key \"" + key + "\"");
+    }
+    RefuseAt(name, line, statement->ValueColumn,
+             key + " " + *mustBe + (value.empty() ? ", but has no value" : ", not " + value));
+}
+
 bool StartsAKey(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '-' || c == '"' || c == '\'';
@@ -338,7 +475,8 @@ bool StartsAKey(char c) {
 // both are refused here: characters other than ASCII are taken in comments alone.
 class TextScreen {
 public:
-    TextScreen(std::string_view text, std::string_view name) : text_(text), name_(name) {}
+    TextScreen(std::string_view text, const PlanText& source, std::string_view name)
+        : text_(text), source_(source), name_(name) {}
 
     void Check() {
         constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -355,10 +493,8 @@ public:
     }
 
 private:
-    [[noreturn]] void RefuseAt(std::size_t at, std::string_view what) const {
-        toml::source_region where;
-        where.begin = {line_, static_cast<toml::source_index>(at - lineStart_ + 1)};
-        Refuse(name_, where, what);
+    [[noreturn]] void RefuseHere(std::size_t at, std::string_view what) const {
+        RefuseAt(name_, line_, static_cast<std::uint32_t>(at - lineStart_ + 1), what);
     }
 
     char At(std::size_t at) const { return at < text_.size() ? text_[at] : '\0'; }
@@ -393,13 +529,27 @@ private:
         const bool sound = at >= text_.size() || StartsAKey(next) || next == ']' ||
                            (next == '[' && !arrayOfTables);
         if (!sound) {
-            RefuseAt(at, "a table header must name its table, such as [peak]");
+            RefuseHere(at, std::string(NamedTable) + ", not " +
+                               ShortQuote(WithoutBlanks(source_.Line(line_))));
         }
+    }
+
+    // Names the key whose line holds the character, where the line starts with one.
+    [[noreturn]] void RefuseOtherThanAsciiAt(std::size_t at) const {
+        const std::string_view line = source_.Line(line_);
+        if (const auto statement = StatementOfLine(line); statement && statement->HasEquals) {
+            RefuseHere(at, FullKeyOf(source_, line_, *statement) +
+                               " may hold ASCII characters only (others may stand in comments), "
+                               "not " +
+                               ShortQuote(statement->Value));
+        }
+        RefuseHere(at, "only comments may hold characters other than ASCII, not " +
+                           ShortQuote(WithoutBlanks(line)));
     }
 
     void RefuseOtherThanAscii(std::size_t at) const {
         if (static_cast<unsigned char>(At(at)) >= 0x80) {
-            RefuseAt(at, "only comments may hold characters other than ASCII");
+            RefuseOtherThanAsciiAt(at);
         }
     }
 
@@ -458,18 +608,20 @@ private:
     }
 
     std::string_view text_;
+    const PlanText& source_;
     std::string_view name_;
     std::size_t at_ = 0;
     std::size_t lineStart_ = 0;
     std::uint32_t line_ = 1;
 };
 
-toml::table ParseToml(std::string_view text, std::string_view name) {
-    TextScreen(text, name).Check();
+toml::table ParseToml(std::string_view text, const PlanText& source, std::string_view name) {
+    TextScreen(text, source, name).Check();
     try {
         return toml::parse(text, name);
     } catch (const toml::parse_error& error) {
-        Refuse(name, error.source(), error.description());
+        RefuseUnreadLine(name, source, error.source().begin.line, error.source().begin.column,
+                         error.description());
     }
 }
 
@@ -587,8 +739,9 @@ std::string LengthText(const PlanPeriod& period) {
 } // namespace
 
 Plan ParsePlan(std::string_view text, std::string_view name) {
-    const toml::table table = ParseToml(text, name);
-    TableReader root(name, table, "");
+    const PlanText source(text);
+    const toml::table table = ParseToml(text, source, name);
+    TableReader root(name, source, table, "");
     return PlanOfTable(root);
 }
 
@@ -678,12 +831,21 @@ Plan ParsePlanLine(std::string_view line) {
         }
     }
     const std::string text = "plan = " + std::string(line);
-    const toml::table table = ParseToml(text, "plan");
+    const PlanText source(text);
+    const auto notAPlanLine = [&line] {
+        return PlanError("a plan line must be one inline table, not " + ShortQuote(line));
+    };
+    toml::table table;
+    try {
+        table = ParseToml(text, source, "plan");
+    } catch (const PlanError&) {
+        throw notAPlanLine(); // a file's words would name a key "plan" no file has
+    }
     const toml::table* inner = table["plan"].as_table();
     if (inner == nullptr) {
-        throw PlanError("a plan line must be one inline table");
+        throw notAPlanLine();
     }
-    TableReader root("plan", *inner, "");
+    TableReader root("plan", source, *inner, "");
     return PlanOfTable(root);
 }
 

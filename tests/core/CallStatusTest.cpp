@@ -294,7 +294,7 @@ TEST_F(CallStatusFolderTest, CountsByThePlanBesideTheLog) {
         // A unit buys half an off-peak minute: 562 units, 281 minutes.
         {"30-second blocks", "[blocks]\nseconds = 30\n", "562 Voks left (4:41)", nullptr, nullptr},
         {"bad plan", "\nallowance = 0\n", nullptr,
-         "vokplan.toml:2:13: allowance must be a whole number from 1 to 1000000", nullptr},
+         "vokplan.toml:2:13: allowance must be a whole number from 1 to 1000000, not 0", nullptr},
         {"misspelt key", "alowance = 500\n", nullptr, "vokplan.toml:1:1: unknown key \"alowance\"",
          nullptr},
     };

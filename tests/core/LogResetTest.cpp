@@ -119,7 +119,7 @@ TEST_F(LogResetTest, ABadPlanStopsTheReset) {
     WriteBytes(folder_ / "vokplan.toml", "allowance = -1\n");
     WriteBytes(Log(), UsedLog);
     EXPECT_EQ(ErrorText<PlanError>([this] { Reset(); }),
-              "vokplan.toml:1:13: allowance must be a whole number from 1 to 1000000");
+              "vokplan.toml:1:13: allowance must be a whole number from 1 to 1000000, not -1");
     EXPECT_EQ(ReadBytes(Log()), UsedLog);
     EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"VOKLOG.TXT", "vokplan.toml"}));
 }

@@ -296,7 +296,7 @@ TEST_F(CountLogFileTest, ABadPlanCountsNothing) {
     WriteBytes(PlanFile(), "allowance = 1000\n[peak]\nfrom = \"19:00\"\nto = \"09:00\"\n");
     EXPECT_EQ(ErrorText<PlanError>([this] { Count(); }),
               "vokplan.toml:4:6: peak.from must be earlier than peak.to (a band over midnight "
-              "cannot be counted)");
+              "cannot be counted), not \"19:00\" to \"09:00\"");
     EXPECT_FALSE(hushed_) << "the log was not read";
     std::filesystem::remove(PlanFile());
     std::filesystem::create_symlink(folder_ / "gone.toml", PlanFile());

@@ -117,118 +117,145 @@ TEST(PlanTest, EachKindOfBadPlanNamesItsLineAndColumn) {
         {"[peek]\nunits = 2\n", "vokplan.toml:1:2: unknown key \"peek\""},
         // Out of range and of the wrong type.
         {"# my plan\n\nallowance = 0\n",
-         "vokplan.toml:3:13: allowance must be a whole number from 1 to 1000000"},
+         "vokplan.toml:3:13: allowance must be a whole number from 1 to 1000000, not 0"},
         {"allowance = 1000001\n",
-         "vokplan.toml:1:13: allowance must be a whole number from 1 to 1000000"},
+         "vokplan.toml:1:13: allowance must be a whole number from 1 to 1000000, not 1000001"},
         {"allowance = \"600\"\n",
-         "vokplan.toml:1:13: allowance must be a whole number from 1 to 1000000"},
+         "vokplan.toml:1:13: allowance must be a whole number from 1 to 1000000, not \"600\""},
         {"allowance = 600.0\n",
-         "vokplan.toml:1:13: allowance must be a whole number from 1 to 1000000"},
+         "vokplan.toml:1:13: allowance must be a whole number from 1 to 1000000, not 600.0"},
         {"warn_below = 601\n",
-         "vokplan.toml:1:14: warn_below must be a whole number from 0 to 600"},
+         "vokplan.toml:1:14: warn_below must be a whole number from 0 to 600, not 601"},
         {"allowance = 40\nwarn_below = 50\n",
-         "vokplan.toml:2:14: warn_below must be a whole number from 0 to 40"},
-        {"warn_below = -1\n", "vokplan.toml:1:14: warn_below must be a whole number from 0 to 600"},
-        {"tray = 0\n", "vokplan.toml:1:8: tray must be true or false"},
-        {"tray = \"false\"\n", "vokplan.toml:1:8: tray must be true or false"},
+         "vokplan.toml:2:14: warn_below must be a whole number from 0 to 40, not 50"},
+        {"warn_below = -1\n",
+         "vokplan.toml:1:14: warn_below must be a whole number from 0 to 600, not -1"},
+        {"tray = 0\n", "vokplan.toml:1:8: tray must be true or false, not 0"},
+        {"tray = \"false\"\n", "vokplan.toml:1:8: tray must be true or false, not \"false\""},
         {"[peak]\ntray = false\n", "vokplan.toml:2:1: unknown key \"peak.tray\""},
         {"[peak]\nunits = 0\n",
-         "vokplan.toml:2:9: peak.units must be a whole number from 1 to 1000"},
+         "vokplan.toml:2:9: peak.units must be a whole number from 1 to 1000, not 0"},
         {"[offpeak]\nunits = 1001\n",
-         "vokplan.toml:2:9: offpeak.units must be a whole number from 1 to 1000"},
+         "vokplan.toml:2:9: offpeak.units must be a whole number from 1 to 1000, not 1001"},
         {"[blocks]\nseconds = 0\n",
-         "vokplan.toml:2:11: blocks.seconds must be a whole number from 1 to 3600"},
+         "vokplan.toml:2:11: blocks.seconds must be a whole number from 1 to 3600, not 0"},
         {"[blocks]\nseconds = 3601\n",
-         "vokplan.toml:2:11: blocks.seconds must be a whole number from 1 to 3600"},
-        {"[blocks]\nminimum_seconds = -5\n",
-         "vokplan.toml:2:19: blocks.minimum_seconds must be a whole number from 0 to 86400"},
+         "vokplan.toml:2:11: blocks.seconds must be a whole number from 1 to 3600, not 3601"},
+        {"[blocks]\nminimum_seconds = -5\n", "vokplan.toml:2:19: blocks.minimum_seconds must be a "
+                                             "whole number from 0 to 86400, not -5"},
         {"[blocks]\nfree_seconds = true\n",
-         "vokplan.toml:2:16: blocks.free_seconds must be a whole number from 0 to 86400"},
-        {"peak = 3\n", "vokplan.toml:1:8: peak must be a table such as [peak]"},
+         "vokplan.toml:2:16: blocks.free_seconds must be a whole number from 0 to 86400, not true"},
+        {"peak = 3\n", "vokplan.toml:1:8: peak must be a table such as [peak], not 3"},
         // The band.
-        {"[peak]\ndays = [\"Mon\", \"Funday\"]\n",
-         "vokplan.toml:2:16: peak.days must be a list of days from \"Mon\" to \"Sun\""},
+        {"[peak]\ndays = [\"Mon\", \"Funday\"]\n", "vokplan.toml:2:16: peak.days must be a list of "
+                                                   "days from \"Mon\" to \"Sun\", not \"Funday\""},
         {"[peak]\ndays = \"Mon\"\n",
-         "vokplan.toml:2:8: peak.days must be a list of days from \"Mon\" to \"Sun\""},
+         "vokplan.toml:2:8: peak.days must be a list of days from \"Mon\" to \"Sun\", not \"Mon\""},
         {"[peak]\ndays = [\"Mon\", \"Tue\", \"Mon\"]\n",
          "vokplan.toml:2:23: peak.days names \"Mon\" twice"},
-        {"[peak]\nfrom = \"8:00\"\n",
-         "vokplan.toml:2:8: peak.from must be a time \"hh:mm\" from \"00:00\" to \"23:59\""},
-        {"[peak]\nfrom = \"24:00\"\n",
-         "vokplan.toml:2:8: peak.from must be a time \"hh:mm\" from \"00:00\" to \"23:59\""},
-        {"[peak]\nto = \"18:60\"\n",
-         "vokplan.toml:2:6: peak.to must be a time \"hh:mm\" from \"00:00\" to \"24:00\""},
-        {"[peak]\nto = 18:00:30\n",
-         "vokplan.toml:2:6: peak.to must be a time \"hh:mm\" from \"00:00\" to \"24:00\""},
+        {"[peak]\nfrom = \"8:00\"\n", "vokplan.toml:2:8: peak.from must be a time \"hh:mm\" from "
+                                      "\"00:00\" to \"23:59\", not \"8:00\""},
+        {"[peak]\nfrom = \"24:00\"\n", "vokplan.toml:2:8: peak.from must be a time \"hh:mm\" from "
+                                       "\"00:00\" to \"23:59\", not \"24:00\""},
+        {"[peak]\nto = \"18:60\"\n", "vokplan.toml:2:6: peak.to must be a time \"hh:mm\" from "
+                                     "\"00:00\" to \"24:00\", not \"18:60\""},
+        {"[peak]\nto = 18:00:30\n", "vokplan.toml:2:6: peak.to must be a time \"hh:mm\" from "
+                                    "\"00:00\" to \"24:00\", not 18:00:30"},
         {"[peak]\nfrom = \"22:00\"\nto = \"06:00\"\n",
          "vokplan.toml:3:6: peak.from must be earlier than peak.to (a band over midnight cannot be "
-         "counted)"},
+         "counted), not \"22:00\" to \"06:00\""},
         {"[peak]\nfrom = \"18:00\"\n",
          "vokplan.toml:2:8: peak.from must be earlier than peak.to (a band over midnight cannot be "
-         "counted)"},
+         "counted), not \"18:00\" to \"18:00\""},
         // The period.
         {"[period]\nstarts = \"2026-12-17\"\n",
-         "vokplan.toml:2:10: period.starts must be a date such as 2026-12-17"},
+         "vokplan.toml:2:10: period.starts must be a date such as 2026-12-17, not \"2026-12-17\""},
         {"[period]\nstarts = 2026-12-17T10:00:00\n",
-         "vokplan.toml:2:10: period.starts must be a date such as 2026-12-17"},
+         "vokplan.toml:2:10: period.starts must be a date such as 2026-12-17, not "
+         "2026-12-17T10:00:00"},
         {"[period]\nlength = \"1 month\"\n",
          "vokplan.toml:1:1: period.starts is missing: the first day of one period"},
         {"[period]\nstarts = 2026-12-17\nlength = \"1 fortnight\"\n",
          "vokplan.toml:3:10: period.length must be \"1 month\", \"N months\", \"N weeks\" or \"N "
-         "days\", N from 1 to 1000"},
+         "days\", N from 1 to 1000, not \"1 fortnight\""},
         {"[period]\nstarts = 2026-12-17\nlength = \"0 days\"\n",
          "vokplan.toml:3:10: period.length must be \"1 month\", \"N months\", \"N weeks\" or \"N "
-         "days\", N from 1 to 1000"},
+         "days\", N from 1 to 1000, not \"0 days\""},
         {"[period]\nstarts = 2026-12-17\nlength = \"2 month\"\n",
          "vokplan.toml:3:10: period.length must be \"1 month\", \"N months\", \"N weeks\" or \"N "
-         "days\", N from 1 to 1000"},
+         "days\", N from 1 to 1000, not \"2 month\""},
         // A table header without its key, which the TOML reader cannot be given.
-        {"[\nunits = 2\n", "vokplan.toml:1:2: a table header must name its table, such as [peak]"},
+        {"[\nunits = 2\n",
+         "vokplan.toml:1:2: a table header must name its table, such as [peak], not ["},
         {"[peak]\nunits = 2\n  [ \r\n",
-         "vokplan.toml:3:5: a table header must name its table, such as [peak]"},
-        {"[&]\n", "vokplan.toml:1:2: a table header must name its table, such as [peak]"},
-        {"[[[1]]]\n", "vokplan.toml:1:3: a table header must name its table, such as [peak]"},
-        {"[[ =\n", "vokplan.toml:1:4: a table header must name its table, such as [peak]"},
+         "vokplan.toml:3:5: a table header must name its table, such as [peak], not ["},
+        {"[&]\n", "vokplan.toml:1:2: a table header must name its table, such as [peak], not [&]"},
+        {"[[[1]]]\n",
+         "vokplan.toml:1:3: a table header must name its table, such as [peak], not [[[1]]]"},
+        {"[[ =\n",
+         "vokplan.toml:1:4: a table header must name its table, such as [peak], not [[ ="},
         {"\xEF\xBB\xBF[.peak]\n",
-         "vokplan.toml:1:2: a table header must name its table, such as [peak]"},
+         "vokplan.toml:1:2: a table header must name its table, such as [peak], not [.peak]"},
         // Characters other than ASCII outside comments, where the reader cannot take them.
-        {"warn_below = \xcb\x82\n",
-         "vokplan.toml:1:14: only comments may hold characters other than ASCII"},
+        {"warn_below = \xcb\x82\n", "vokplan.toml:1:14: warn_below may hold ASCII characters only "
+                                    "(others may stand in comments), not \xcb\x82"},
         {"\xc2\xa0"
          "allowance = 5\n",
-         "vokplan.toml:1:1: only comments may hold characters other than ASCII"},
+         "vokplan.toml:1:1: only comments may hold characters other than ASCII, not \xc2\xa0"
+         "allowance = 5"},
         {"[peak]\nfrom = \"08:00\xc3\xa9\"\n",
-         "vokplan.toml:2:14: only comments may hold characters other than ASCII"},
+         "vokplan.toml:2:14: peak.from may hold ASCII characters only (others may stand in "
+         "comments), not \"08:00\xc3\xa9\""},
         {"length = \"\"\"\n1 \\\n   \xc3\xa9 month\"\"\"\n",
-         "vokplan.toml:3:4: only comments may hold characters other than ASCII"},
+         "vokplan.toml:3:4: only comments may hold characters other than ASCII, not \xc3\xa9 "
+         "month\"\"\""},
         // Quotes and comment marks inside strings, and lines inside a string, are the string's.
         {"x = \"a # \\\" b\" \xc3\xa9\n",
-         "vokplan.toml:1:16: only comments may hold characters other than ASCII"},
+         "vokplan.toml:1:16: x may hold ASCII characters only (others may stand in comments), not "
+         "\"a # \\\" b\" \xc3\xa9"},
         {"x = \"\"\"a\"\"\"\"\xc3\xa9\n",
-         "vokplan.toml:1:13: only comments may hold characters other than ASCII"},
+         "vokplan.toml:1:13: x may hold ASCII characters only (others may stand in comments), not "
+         "\"\"\"a\"\"\"\"\xc3\xa9"},
         {"x = '''\n[&\n'''\n", "vokplan.toml:1:1: unknown key \"x\""},
         // ... and the headers it refuses itself.
-        {"[", "vokplan.toml:1:2: Error while parsing table header: encountered end-of-file"},
+        {"[", "vokplan.toml:1:2: a table header must name its table, such as [peak], not ["},
         {"[ [peak]]\n",
-         "vokplan.toml:1:3: Error while parsing table header: [[array-of-table]] brackets must be "
-         "contiguous (i.e. [ [ this ] ] is prohibited)"},
-        {"[]\n", "vokplan.toml:1:2: Error while parsing table header: tables with blank bare keys "
-                 "are explicitly prohibited"},
-        {"[period]\nstarts = 2026-02-03th6:00\n",
-         "vokplan.toml:2:21: Error while parsing time: expected 2-digit hour, saw 'h'"},
-        // Not TOML at all.
+         "vokplan.toml:1:3: a table header must name its table, such as [peak], not [ [peak]]"},
+        {"[]\n", "vokplan.toml:1:2: a table header must name its table, such as [peak], not []"},
+        {"[period]\nstarts = 2026-02-03th6:00\n", "vokplan.toml:2:10: period.starts must be a date "
+                                                  "such as 2026-12-17, not 2026-02-03th6:00"},
+        // Not TOML at all, said in the program's words with the key and what was written.
+        {"# my plan\nallowance = 300\n\ntray = no\n",
+         "vokplan.toml:4:8: tray must be true or false, not no"},
+        {"[period]\nstarts = 01/12/2026\n",
+         "vokplan.toml:2:10: period.starts must be a date such as 2026-12-17, not 01/12/2026"},
+        {"allowance 300\n", "vokplan.toml:1:11: allowance must be followed by \"=\", not 300"},
+        {"[blocks]\nseconds\n",
+         "vokplan.toml:2:8: blocks.seconds must be followed by \"=\" and its value"},
+        {"[peak]\nfrom = 8:00 # morning\n",
+         "vokplan.toml:2:8: peak.from must be a time \"hh:mm\" from \"00:00\" to \"23:59\", not "
+         "8:00"},
+        {"peak . units = lots\n",
+         "vokplan.toml:1:16: peak.units must be a whole number from 1 to 1000, not lots"},
+        {"warn_below = ten\n",
+         "vokplan.toml:1:14: warn_below must be a whole number from 0 to the allowance, not ten"},
+        {"allowance = 12345678901234567890123456789012345678901234567890\n",
+         "vokplan.toml:1:13: allowance must be a whole number from 1 to 1000000, not "
+         "1234567890123456789012345678901234567890..."},
+        {"colour = red\n", "vokplan.toml:1:1: unknown key \"colour\""},
+        {"= 5\n",
+         "vokplan.toml:1:1: a line must be a key = value, a [table] or a # comment, not = 5"},
         {"allowance = \n",
-         "vokplan.toml:1:13: Error while parsing key-value pair: expected value, saw '\\n'"},
+         "vokplan.toml:1:13: allowance must be a whole number from 1 to 1000000, but has no value"},
         {"allowance = 500\nallowance = 600\n",
-         "vokplan.toml:2:13: Error while parsing key-value pair: cannot redefine existing integer "
-         "'allowance'"},
-        {"[peak]\nunits = 2\n[peak]\n",
-         "vokplan.toml:3:1: Error while parsing table header: cannot redefine existing table "
-         "'peak'"},
+         "vokplan.toml:2:1: allowance is given twice, here as 600"},
+        {"[peak]\nunits = 2\n[peak]\n", "vokplan.toml:3:1: the table [peak] is given twice"},
         {"allowance = 5\xff"
          "0\n",
-         "vokplan.toml:1:14: only comments may hold characters other than ASCII"},
-        {"# \xff\n", "vokplan.toml:1:2: Encountered invalid utf-8 sequence"},
+         "vokplan.toml:1:14: allowance may hold ASCII characters only (others may stand in "
+         "comments), not 5\xff"
+         "0"},
+        {"# \xff\n", "vokplan.toml:1:2: a comment must be UTF-8 text without control characters"},
     };
     for (const BadPlan& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -247,7 +274,7 @@ TEST(PlanTest, CommentsMayHoldAnyText) {
 
 TEST(PlanTest, TheErrorNamesTheFileItWasGiven) {
     EXPECT_EQ(ErrorText<PlanError>([] { ParsePlan("allowance = 0", "other.toml"); }),
-              "other.toml:1:13: allowance must be a whole number from 1 to 1000000");
+              "other.toml:1:13: allowance must be a whole number from 1 to 1000000, not 0");
 }
 
 TEST(PlanTest, NoFileIsTheBuiltInPlan) {
@@ -290,7 +317,7 @@ TEST(PlanTest, ABadFileNamesThePlanFile) {
     const TempFolder folder;
     WriteBytes(folder / "vokplan.toml", "\n\nallowance = 0\n");
     EXPECT_EQ(ErrorText<PlanError>([&folder] { ReadPlanFile(folder / "vokplan.toml"); }),
-              "vokplan.toml:3:13: allowance must be a whole number from 1 to 1000000");
+              "vokplan.toml:3:13: allowance must be a whole number from 1 to 1000000, not 0");
 }
 
 TEST(PlanTest, ThePlanLiesBesideTheLog) {

@@ -28,7 +28,7 @@ protected:
 };
 
 const char* const BadAllowance =
-    "vokplan.toml:2:13: allowance must be a whole number from 1 to 1000000.";
+    "vokplan.toml:2:13: allowance must be a whole number from 1 to 1000000, not 0.";
 
 TEST_F(OwnPlanTest, TheTickCountsByThePlan) {
     WritePlan("allowance = 1000\n[blocks]\nseconds = 30\n");

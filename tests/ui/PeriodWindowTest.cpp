@@ -32,7 +32,7 @@ const QString Plan1000Words =
                       "otherwise 1 a minute. Every started minute is charged. Warning below 50 "
                       "left.");
 const QString AllowanceZero =
-    "vokplan.toml:1:13: allowance must be a whole number from 1 to 1000000.";
+    "vokplan.toml:1:13: allowance must be a whole number from 1 to 1000000, not 0.";
 
 QString Utf8(std::string_view bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -238,12 +238,13 @@ TEST_F(PeriodWindowTest, AnInvalidPlanIsRefusedWithItsErrorAndNothingIsWritten) 
         {"allowance = 0\n", AllowanceZero, 0, 12},
         {"# my plan\nalowance = 1000\n", "vokplan.toml:2:1: unknown key \"alowance\"", 1, 0},
         {"allowance = 1000\nwarn_below = 2000\n",
-         "vokplan.toml:2:14: warn_below must be a whole number from 0 to 1000.", 1, 13},
+         "vokplan.toml:2:14: warn_below must be a whole number from 0 to 1000, not 2000.", 1, 13},
         {"allowance = \n",
-         "vokplan.toml:1:13: Error while parsing key-value pair: expected value, saw '\\n'", 0, 12},
+         "vokplan.toml:1:13: allowance must be a whole number from 1 to 1000000, but has no value.",
+         0, 12},
         {"[peak]\nfrom = \"19:00\"\nto = \"18:00\"\n",
          "vokplan.toml:3:6: peak.from must be earlier than peak.to (a band over midnight cannot "
-         "be counted)",
+         "be counted), not \"19:00\" to \"18:00\"",
          2, 5},
     };
     const std::string kept = "allowance = 700\n";
