@@ -18,25 +18,6 @@ namespace vok {
 
 namespace {
 
-// Where the text must land: a link's final target, else the path itself. The links are
-// followed one by one because a dangling link's target must be made, not the link replaced.
-std::string ReplacementTarget(const std::string& path) {
-    static constexpr int MostLinks = 40; // as the kernel's own limit
-    std::filesystem::path target(path);
-    std::error_code error;
-    for (int links = 0; std::filesystem::is_symlink(target, error); ++links) {
-        if (links == MostLinks) {
-            throw FileError(ELOOP);
-        }
-        const auto next = std::filesystem::read_symlink(target, error);
-        if (error) {
-            throw FileError(error.value());
-        }
-        target = next.is_absolute() ? next : target.parent_path() / next;
-    }
-    return target.string();
-}
-
 // The process's umask, read from /proc without setting it, as another thread may be making
 // a file meanwhile; where /proc does not say, by setting it and back.
 mode_t CurrentUmask() {
@@ -168,6 +149,25 @@ void WriteInPlace(const std::string& path, std::string_view text) {
 
 } // namespace
 
+std::string ReplacementTarget(const std::string& path) {
+    // The links are followed one by one because a dangling link's target must be made, not
+    // the link replaced.
+    static constexpr int MostLinks = 40; // as the kernel's own limit
+    std::filesystem::path target(path);
+    std::error_code error;
+    for (int links = 0; std::filesystem::is_symlink(target, error); ++links) {
+        if (links == MostLinks) {
+            throw FileError(ELOOP);
+        }
+        const auto next = std::filesystem::read_symlink(target, error);
+        if (error) {
+            throw FileError(error.value());
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target.string();
+}
+
 TemporaryFile::TemporaryFile(const std::string& besides) : name_(besides + ".XXXXXX") {
     std::vector<char> pattern(name_.begin(), name_.end());
     pattern.push_back('\0');
@@ -243,11 +243,33 @@ bool TemporaryFile::PlaceAsNew(const std::string& path) {
     return true;
 }
 
-void ReplaceFileContents(const std::string& path, std::string_view text) {
+namespace {
+
+std::string WritableTarget(const std::string& path) {
+    std::string target = ReplacementTarget(path);
+    ExistsAndMayBeWritten(target); // raises for a file that may not be written
+    return target;
+}
+
+} // namespace
+
+PreparedReplacement::PreparedReplacement(const std::string& path)
+    : target_(WritableTarget(path)), temporary_(target_) {
+    temporary_.KeepModeOf(target_);
+}
+
+void ReplaceFileContents(const std::string& path, std::string_view text,
+                         const std::function<void()>& beforeReplacing) {
+    const auto check = [&beforeReplacing] {
+        if (beforeReplacing) {
+            beforeReplacing();
+        }
+    };
     const std::string target = ReplacementTarget(path);
     if (!IsRegularOrMissing(target)) {
         // A device or folder in the file's place holds no contents to lose, and must not be
         // renamed over: write to it directly and let it report its own error.
+        check();
         WriteNewFile(target, text);
         return;
     }
@@ -261,14 +283,17 @@ void ReplaceFileContents(const std::string& path, std::string_view text) {
         if (!exists) {
             throw;
         }
+        check();
         WriteInPlace(target, text);
         return;
     }
     temporary->KeepModeOf(target);
     temporary->Write(text);
     temporary->FlushAndClose();
+    check();
     if (!temporary->RenameTo(target)) {
         temporary.reset();
+        check();
         WriteInPlace(target, text);
     }
 }

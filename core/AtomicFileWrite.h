@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,15 @@ namespace vok {
 // file beside the file, is flushed, and then takes the file's place in one rename, keeping the
 // file's mode (a new file gets 0666 less the umask). Where the folder lets no such file be made or
 // renamed, the text is written into the file itself, and a failure part-way puts the old bytes
-// back. A symbolic link stays a link; its target is replaced. Raises FileError.
-void ReplaceFileContents(const std::string& path, std::string_view text);
+// back. A symbolic link stays a link; its target is replaced. beforeReplacing, when given,
+// runs just before the file's old contents go (the rename, or the write in place): raising
+// there stops the replacement and leaves the file as it was. Raises FileError.
+void ReplaceFileContents(const std::string& path, std::string_view text,
+                         const std::function<void()>& beforeReplacing = {});
+
+// Where a replacement of the file at path must land: a link's final target (also a dangling
+// link's, which is made rather than the link replaced), else the path itself.
+std::string ReplacementTarget(const std::string& path);
 
 // A new file beside another, made with a name of its own (mode 0600) and removed unless it has
 // been put into place. Failures raise FileError.
@@ -38,6 +46,25 @@ public:
 private:
     std::string name_;
     int fd_ = -1;
+};
+
+// A file's new contents made ready in full before they take its place in one rename: written
+// to a temporary file beside the target (beside a link's target, so that the link stays), with
+// the target's mode. Only what a write into the file would be allowed: a file that exists and
+// cannot be opened for writing raises FileError ("File access denied") here.
+class PreparedReplacement {
+public:
+    explicit PreparedReplacement(const std::string& path);
+
+    void Write(std::string_view text) { temporary_.Write(text); }
+    void FlushAndClose() { temporary_.FlushAndClose(); }
+    // The new contents take the target's place. False, and nothing changed, when the folder
+    // will not let them (a sticky folder and another's file).
+    bool PutInPlace() { return temporary_.RenameTo(target_); }
+
+private:
+    std::string target_;
+    TemporaryFile temporary_;
 };
 
 } // namespace vok

@@ -2,14 +2,15 @@
 #include "core/LogReset.h"
 
 #include "core/AtomicFileWrite.h"
+#include "core/CheckedArithmetic.h"
 #include "core/Errors.h"
 #include "core/LogFile.h"
 #include "core/LogLines.h"
+#include "core/LogRewrite.h"
 #include "core/LogSplit.h"
 #include "core/LogTally.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -44,102 +45,79 @@ bool OldLogCanGo(const std::string& oldLogPath) {
     return !sticky || user == 0 || user == file.st_uid || user == info.st_uid;
 }
 
-} // namespace
-
-namespace {
-
-std::string FileBytes(const std::string& path) {
-    std::string bytes;
-    ForEachChunk(path, [&bytes](std::string_view chunk) {
-        bytes.append(chunk);
-        return true;
-    });
-    return bytes;
-}
-
-// The reset that keeps the new period's entries: the old log and the history copy get the
-// closing part and its summary, and the log is replaced by the header and the kept lines. Both
-// files are written in full before either takes its place.
-std::optional<std::string> ResetKeeping(const std::string& logPath, const std::string& oldLogPath,
-                                        std::string_view header,
-                                        const std::optional<PeriodHistory>& history,
-                                        const std::string& bytes, const SplitLog& split) {
-    const std::string summary = PeriodSummary(split.ClosingSum);
-    TemporaryFile old(oldLogPath);
-    old.KeepModeOf(logPath);
-    old.Write(split.Closing);
-    old.Write(summary);
-    old.FlushAndClose();
-    TemporaryFile fresh(logPath);
-    fresh.KeepModeOf(logPath);
-    fresh.Write(std::string(header).append(LineEnd));
-    fresh.Write(split.Kept);
-    fresh.FlushAndClose();
-    // An entry appended meanwhile (another program in the folder) would be lost with the log.
-    if (FileBytes(logPath) != bytes) {
-        throw FileError(EAGAIN);
+// The part of the log that closes, and its units: the whole log, or with keepFrom what
+// SplitLogAt leaves to close. The entries' dates are read only where they matter: for the
+// lines that stay, and for the name of a plan period's history file.
+SplitLog ClosingPart(std::string_view bytes, const std::optional<CivilDate>& keepFrom,
+                     const std::optional<PeriodHistory>& history, const Plan& plan) {
+    if (keepFrom || (history && plan.Period)) {
+        return SplitLogAt(bytes, keepFrom, history ? history->Day : *keepFrom);
     }
-    std::optional<KeptPeriod> kept;
-    if (history) {
-        kept = KeepInHistory(*history, logPath, summary, split.Closing);
-    }
-    try {
-        if (!old.RenameTo(oldLogPath)) {
-            throw FileError(EACCES);
-        }
-    } catch (...) {
-        if (kept) {
-            TakeBackFromHistory(*kept);
-        }
-        throw;
-    }
-    if (!fresh.RenameTo(logPath)) {
-        throw FileError(EACCES);
-    }
-    return kept ? std::optional(kept->Path) : std::nullopt;
+    LogTally tally;
+    tally.Feed(bytes);
+    tally.Finish();
+    SplitLog all;
+    all.Closing = bytes;
+    all.Sum = all.ClosingSum = tally.Sum();
+    return all;
 }
 
 } // namespace
 
-std::optional<std::string> ResetLogFiles(const std::string& logPath, const std::string& oldLogPath,
-                                         std::string_view header,
-                                         const std::function<void()>& warnOldLogMissing,
-                                         const std::optional<PeriodHistory>& history,
-                                         const std::optional<CivilDate>& keepFrom) {
+struct PreparedReset::Files {
+    Files(const std::string& oldLogPath, const std::string& logPath)
+        : Old(oldLogPath), Fresh(logPath) {}
+    TemporaryFile Old;         // beside the old log's name, a file of its own
+    PreparedReplacement Fresh; // beside the log's target
+};
+
+PreparedReset::PreparedReset(const std::string& logPath, const std::string& oldLogPath,
+                             std::string_view header,
+                             const std::function<void()>& warnOldLogMissing,
+                             const std::optional<PeriodHistory>& history,
+                             const std::optional<CivilDate>& keepFrom)
+    : logPath_(logPath), oldLogPath_(oldLogPath), history_(history) {
     if (!OldLogCanGo(oldLogPath)) {
         warnOldLogMissing();
     }
     // The summary holds the log as it is now: it may have changed since the last tally, or
     // that tally may have failed.
-    bool hushed = false;
-    const TalliedLog count = TallyExistingLogBytes(logPath, hushed);
-    // The entries' dates are read only where they matter: for the lines that stay, and for
-    // the name of a plan period's history file.
-    std::optional<PeriodHistory> named = history;
-    if (keepFrom || (history && count.InEffect.Period)) {
-        const std::string bytes = FileBytes(logPath);
-        const SplitLog split = SplitLogAt(bytes, keepFrom, history ? history->Day : *keepFrom);
-        if (named) {
-            named->Day = HistoryFileDay(history->Day, count.InEffect, split.LastClosingDay);
-        }
-        if (!split.Kept.empty()) {
-            return ResetKeeping(logPath, oldLogPath, header, named, bytes, split);
-        }
+    const Plan plan = ReadPlanFile(PlanPathBeside(logPath));
+    read_ = WholeFileBytes(logPath);
+    SplitLog split = ClosingPart(read_, keepFrom, history, plan);
+    // The figure left must fit, as the tally's does; any such figure gives units used that
+    // fit 64 bits.
+    CheckedNarrow(CheckedSub(std::int64_t{plan.Allowance}, split.Sum));
+    closing_ = std::move(split.Closing);
+    summary_ = PeriodSummary(split.ClosingSum);
+    if (history_) {
+        history_->Day = HistoryFileDay(history->Day, plan, split.LastClosingDay);
     }
-    // Any 32-bit figure left gives units used that fit 64 bits.
-    const std::string summary =
-        PeriodSummary(std::int64_t{count.InEffect.Allowance} - count.VoksLeft);
+    files_ = std::make_unique<Files>(oldLogPath, logPath);
+    files_->Old.KeepModeOf(logPath);
+    files_->Old.Write(closing_);
+    files_->Old.Write(summary_);
+    files_->Old.FlushAndClose();
+    files_->Fresh.Write(std::string(header).append(LineEnd));
+    files_->Fresh.Write(split.Kept);
+    files_->Fresh.FlushAndClose();
+}
+
+PreparedReset::~PreparedReset() = default;
+
+std::optional<std::string> PreparedReset::PutInPlace() {
     std::optional<KeptPeriod> kept;
-    if (named) {
-        kept = KeepInHistory(*named, logPath, summary);
+    if (history_) {
+        kept = KeepInHistory(*history_, logPath_, summary_, closing_);
     }
     try {
+        // Last before the renames, so that an entry appended meanwhile (another program in
+        // the folder) has the least time to come between.
+        CheckLogUnchanged(logPath_, read_);
         // The old log is not deleted ahead: the rename replaces it in one step, so it stays as
-        // it was until the log, summary and all, takes its place, and a failure before that
-        // loses the previous period for nothing.
-        AppendToFile(logPath, summary);
-        if (std::rename(logPath.c_str(), oldLogPath.c_str()) != 0) {
-            throw FileError(errno);
+        // it was until the closing period takes its place.
+        if (!files_->Old.RenameTo(oldLogPath_)) {
+            throw FileError(EACCES);
         }
     } catch (...) {
         // The period is still open: its copy would stand beside the one the next reset makes.
@@ -148,11 +126,19 @@ std::optional<std::string> ResetLogFiles(const std::string& logPath, const std::
         }
         throw;
     }
-    CreateLog(logPath, header);
-    if (!kept) {
-        return std::nullopt;
+    if (!files_->Fresh.PutInPlace()) {
+        throw FileError(EACCES);
     }
-    return kept->Path;
+    return kept ? std::optional(kept->Path) : std::nullopt;
+}
+
+std::optional<std::string> ResetLogFiles(const std::string& logPath, const std::string& oldLogPath,
+                                         std::string_view header,
+                                         const std::function<void()>& warnOldLogMissing,
+                                         const std::optional<PeriodHistory>& history,
+                                         const std::optional<CivilDate>& keepFrom) {
+    return PreparedReset(logPath, oldLogPath, header, warnOldLogMissing, history, keepFrom)
+        .PutInPlace();
 }
 
 } // namespace vok

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,12 +18,16 @@ inline constexpr std::string_view DefaultOldLogFileName = "voklog.old";
 // The lines that close a period: an empty line, then "Voks Used = " and the units used.
 std::string PeriodSummary(std::int64_t voksUsed);
 
-// Begins a new period: tallies the log, appends the period summary to it, renames it to the
-// old log (replacing that) and creates a fresh log holding only the header. When the old log
-// cannot be removed (it is missing, a folder, or its folder will not let it go), calls
-// warnOldLogMissing first and carries on. A failure from the tally on raises (the tally's
-// ConversionError, or FileError), the later steps are not done, and the old log is left as it
-// was.
+// Begins a new period: tallies the log, keeps it with the period summary appended as the old
+// log (replacing that) and leaves the log holding only the header. When the old log cannot be
+// removed (it is missing, a folder, or its folder will not let it go), calls warnOldLogMissing
+// first and carries on. A failure from the tally on raises (the tally's ConversionError, or
+// FileError), the later steps are not done, and the log and the old log are left as they were.
+//
+// Both files are written in full before either takes its place, and a log that changed since
+// it was read (see CheckLogUnchanged) raises LogChangedError and changes nothing. A log that
+// is a symbolic link stays one: its target gets the new log, and the old log and the history
+// copy are files of their own beside the link.
 //
 // With a history, the closing log and its summary are first kept there as well (see
 // KeepInHistory): a copy that cannot be made stops the reset before the log is touched, and a
@@ -31,13 +36,38 @@ std::string PeriodSummary(std::int64_t voksUsed);
 //
 // With keepFrom, a new period's first day, the timed and entered entries dated on or after it
 // stay in the new log after its header, and are neither in the old log, the copy nor the
-// summary (see SplitLogAt). The old log and the new log are then both written in full before
-// either takes its place; a log that changed since it was read raises FileError and changes
-// nothing.
+// summary (see SplitLogAt).
 std::optional<std::string> ResetLogFiles(const std::string& logPath, const std::string& oldLogPath,
                                          std::string_view header,
                                          const std::function<void()>& warnOldLogMissing,
                                          const std::optional<PeriodHistory>& history = std::nullopt,
                                          const std::optional<CivilDate>& keepFrom = std::nullopt);
+
+// A reset in two steps, ResetLogFiles's: made ready (the log read and tallied, the old log and
+// the new log written in full beside their places), then put in place, which checks first that
+// the log is still what was read. Whatever was not put in place is removed with it.
+class PreparedReset {
+public:
+    PreparedReset(const std::string& logPath, const std::string& oldLogPath,
+                  std::string_view header, const std::function<void()>& warnOldLogMissing,
+                  const std::optional<PeriodHistory>& history = std::nullopt,
+                  const std::optional<CivilDate>& keepFrom = std::nullopt);
+    ~PreparedReset();
+    PreparedReset(const PreparedReset&) = delete;
+    PreparedReset& operator=(const PreparedReset&) = delete;
+
+    // Returns the history copy's path, when one was made. Once.
+    std::optional<std::string> PutInPlace();
+
+private:
+    struct Files;
+    std::string logPath_;
+    std::string oldLogPath_;
+    std::optional<PeriodHistory> history_;
+    std::string read_;    // the log as read
+    std::string closing_; // the old log's bytes before the summary
+    std::string summary_;
+    std::unique_ptr<Files> files_;
+};
 
 } // namespace vok

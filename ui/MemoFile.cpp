@@ -10,14 +10,34 @@
 
 namespace vok::ui {
 
-void AppendFileLines(const std::string& path, bool keepEmptyLines, QString& text) {
-    ForEachLine(path, [&text, keepEmptyLines](std::string_view line) {
+namespace {
+
+auto LineAppender(bool keepEmptyLines, QString& text) {
+    return [&text, keepEmptyLines](std::string_view line) {
         if (line.empty() && !keepEmptyLines) {
             return;
         }
         text += FromBytes(line).replace(QChar(u'\n'), QChar::LineSeparator);
         text += QChar(u'\n');
+    };
+}
+
+} // namespace
+
+void AppendFileLines(const std::string& path, bool keepEmptyLines, QString& text) {
+    ForEachLine(path, LineAppender(keepEmptyLines, text));
+}
+
+void AppendFileLines(const std::string& path, bool keepEmptyLines, QString& text,
+                     std::string& bytes) {
+    const auto appendLine = LineAppender(keepEmptyLines, text);
+    LogLineSplitter splitter;
+    ForEachChunk(path, [&](std::string_view chunk) {
+        bytes.append(chunk);
+        splitter.Feed(chunk, appendLine);
+        return true;
     });
+    splitter.Finish(appendLine);
 }
 
 QString MemoText(const QPlainTextEdit& memo, const QString& lineBreak) {

@@ -15,6 +15,10 @@ namespace vok::ui {
 // Appends the file's lines to text, as they are read, so a failure part-way leaves what was
 // read. Raises FileError.
 void AppendFileLines(const std::string& path, bool keepEmptyLines, QString& text);
+// ... and puts every byte read in bytes, also those after byte 26, which end the lines: what a
+// save compares the file with, to tell whether it changed since.
+void AppendFileLines(const std::string& path, bool keepEmptyLines, QString& text,
+                     std::string& bytes);
 
 // The memo's whole text, paragraphs separated by lineBreak and soft line breaks made LFs.
 QString MemoText(const QPlainTextEdit& memo, const QString& lineBreak);

@@ -17,7 +17,8 @@ class QWidget;
 namespace vok::ui {
 
 enum class DialogKind { Warning, Information, Confirm };
-enum class DialogButtons { Ok, YesNo, YesCancel };
+// YesNoCancel's default is Cancel, for a question whose Yes and No both lose something.
+enum class DialogButtons { Ok, YesNo, YesCancel, YesNoCancel };
 enum class DialogAnswer { Ok, Yes, No, Cancel };
 // The panel icon's picture: the program's own, a call being timed, or asking for attention.
 enum class PanelLook { Idle, Timing, Attention };

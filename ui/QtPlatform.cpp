@@ -61,11 +61,16 @@ struct ButtonChoice {
 
 std::vector<ButtonChoice> ChoicesOf(DialogButtons buttons) {
     const ButtonChoice yes{QStringLiteral("&Yes"), QMessageBox::YesRole, DialogAnswer::Yes};
+    const ButtonChoice no{QStringLiteral("&No"), QMessageBox::NoRole, DialogAnswer::No};
+    const ButtonChoice cancel{QStringLiteral("Cancel"), QMessageBox::RejectRole,
+                              DialogAnswer::Cancel};
     switch (buttons) {
     case DialogButtons::YesNo:
-        return {yes, {QStringLiteral("&No"), QMessageBox::NoRole, DialogAnswer::No}};
+        return {yes, no};
     case DialogButtons::YesCancel:
-        return {yes, {QStringLiteral("Cancel"), QMessageBox::RejectRole, DialogAnswer::Cancel}};
+        return {yes, cancel};
+    case DialogButtons::YesNoCancel:
+        return {yes, no, cancel};
     case DialogButtons::Ok:
         break;
     }
@@ -149,8 +154,9 @@ DialogAnswer QtPlatform::MessageDlg(const QString& text, DialogKind kind, Dialog
     for (const ButtonChoice& choice : choices) {
         added.push_back(box.addButton(choice.Text, choice.Role));
     }
-    // The first button is the default; the last answers Escape and the close button.
-    box.setDefaultButton(added.front());
+    // The first button is the default (Cancel where Yes and No both lose something); the last
+    // answers Escape and the close button.
+    box.setDefaultButton(buttons == DialogButtons::YesNoCancel ? added.back() : added.front());
     box.setEscapeButton(added.back());
     box.exec();
     for (std::size_t i = 0; i < added.size(); ++i) {

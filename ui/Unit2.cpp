@@ -2,6 +2,7 @@
 #include "ui/Unit2.h"
 
 #include "core/AtomicFileWrite.h"
+#include "core/LogRewrite.h"
 #include "ui/FormLayout.h"
 #include "ui/HandlerGuard.h"
 #include "ui/MemoFile.h"
@@ -14,6 +15,16 @@
 #include <QShowEvent>
 
 namespace vok::ui {
+
+namespace {
+
+const QString ChangedLogWarning = QStringLiteral(
+    "The log file has changed since it was opened: another program may have logged a call."
+    "\r\n\r\nSave your text over it anyway?\r\n\r\nYes replaces the log, and what was written "
+    "to it meanwhile is lost. No opens the log again as it is now, without your changes. "
+    "Cancel goes back to your changes.");
+
+} // namespace
 
 TForm2::TForm2(TForm1& form1) : form1_(form1) {
     setWindowTitle(QStringLiteral("Call Log"));
@@ -67,7 +78,8 @@ void TForm2::LoadLogIntoMemo() {
     QString text;
     // The memo is filled once, with whatever was read, also when reading fails part-way.
     const auto fill = qScopeGuard([this, &text] { Memo1->setPlainText(text); });
-    AppendFileLines(form1_.Shared.LogFileName, false, text);
+    loaded_.clear();
+    AppendFileLines(form1_.Shared.LogFileName, false, text, loaded_);
 }
 
 void TForm2::Memo1Change() {
@@ -78,8 +90,30 @@ void TForm2::Button2Click() {
     if (loadFailure_) {
         std::rethrow_exception(loadFailure_);
     }
-    ReplaceFileContents(form1_.Shared.LogFileName, MemoBytes(*Memo1, form1_.Shared.LineBreak));
+    const std::string text = MemoBytes(*Memo1, form1_.Shared.LineBreak);
+    try {
+        RewriteLog(form1_.Shared.LogFileName, loaded_, text);
+    } catch (const LogChangedError&) {
+        AskAboutChangedLog(text);
+        return;
+    }
     close();
+}
+
+void TForm2::AskAboutChangedLog(const std::string& text) {
+    switch (form1_.ThePlatform().MessageDlg(ChangedLogWarning, DialogKind::Warning,
+                                            DialogButtons::YesNoCancel)) {
+    case DialogAnswer::Yes:
+        ReplaceFileContents(form1_.Shared.LogFileName, text);
+        close();
+        return;
+    case DialogAnswer::No:
+        FormShow(); // as the window opened: the log as it is now, saving disabled
+        return;
+    case DialogAnswer::Ok:
+    case DialogAnswer::Cancel:
+        return; // the edit stays in the window, to save or drop later
+    }
 }
 
 void TForm2::Button1Click() {

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <exception>
+#include <string>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -26,6 +27,9 @@ public:
     QPushButton* Button2; // "Exit - Save Changes"
     QPushButton* Button1; // "Exit - Ignore changes"
 
+    // Asked when the log changed since the window loaded it; text is the memo's, to save.
+    void AskAboutChangedLog(const std::string& text);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -35,6 +39,8 @@ private:
     // Set while the memo holds a log that failed to load: saving it would put a part of the
     // log, or only what was typed, in place of the whole.
     std::exception_ptr loadFailure_;
+    // The log's bytes as the memo was filled from them: a save replaces only these.
+    std::string loaded_;
 };
 
 } // namespace vok::ui

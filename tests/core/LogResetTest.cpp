@@ -144,7 +144,8 @@ TEST_F(LogResetTest, OldLogThatCannotBeDeletedStopsTheRename) {
     EXPECT_EQ(warnings_, 1);
     EXPECT_TRUE(fs::is_directory(OldLog()));
     EXPECT_TRUE(fs::is_empty(OldLog()));
-    EXPECT_EQ(ReadBytes(Log()), UsedLog + "\r\nVoks Used = 130\r\n");
+    EXPECT_EQ(ReadBytes(Log()), UsedLog) << "the log is left as it was";
+    EXPECT_EQ(folder_.Names(), (std::vector<std::string>{"OLDLOG.TXT", "VOKLOG.TXT"}));
 }
 
 // An old log its folder will not let go of cannot be removed: the warning says so, and the
@@ -163,7 +164,7 @@ TEST_F(LogResetTest, OldLogInAFolderThatKeepsItWarnsAndStays) {
     fs::permissions(kept, fs::perms::owner_all);
     EXPECT_EQ(warnings_, 1);
     EXPECT_EQ(ReadBytes(oldLog), "older period\r\n");
-    EXPECT_EQ(ReadBytes(Log()), UsedLog + "\r\nVoks Used = 130\r\n");
+    EXPECT_EQ(ReadBytes(Log()), UsedLog) << "the log is left as it was";
 }
 
 // No log is made up to take the old log's place, and the old log is kept.
@@ -339,7 +340,7 @@ TEST_F(HistoryResetTest, AResetThatFailsLaterTakesTheCopyBack) {
     const std::string log = HeaderLine + "100 a\r\n";
     WriteBytes(Log(), log);
     EXPECT_THROW(Reset(), FileError);
-    EXPECT_EQ(ReadBytes(Log()), log + "\r\nVoks Used = 100\r\n");
+    EXPECT_EQ(ReadBytes(Log()), log) << "the log is left as it was";
     EXPECT_FALSE(NameExists(History()));
 
     fs::create_directory(History());

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/LogFile.h"
 #include "tests/ui/FormsFixture.h"
 
 #include <QLabel>
@@ -129,6 +130,95 @@ TEST_F(CallLogWindowTest, ALinkedLogStaysALink) {
     EXPECT_TRUE(std::filesystem::is_symlink("voklog.txt"));
     EXPECT_EQ(ReadBytes("data/real.txt"), Header + "\r\n12 call");
     EXPECT_EQ(Form1().VoksLeftDisp->text(), "588");
+}
+
+// Another program in the same folder logs a call while the window is open. The save never
+// replaces that log unasked: the Warning offers to save over it, to open it again, or to go
+// back to the edit.
+const std::string Loaded = Header + "\r\n5 first\r\n";
+const std::string OtherCall = "4     Tue   15/12/26   10:40:00   00:01:05";
+const QString ChangedLogWarning =
+    "The log file has changed since it was opened: another program may have logged a call."
+    "\r\n\r\nSave your text over it anyway?\r\n\r\nYes replaces the log, and what was written "
+    "to it meanwhile is lost. No opens the log again as it is now, without your changes. "
+    "Cancel goes back to your changes.";
+
+TEST_F(CallLogWindowTest, ASaveOverALogChangedMeanwhileWarnsFirst) {
+    const QString header = QString::fromStdString(Header);
+    const struct {
+        DialogAnswer Answer;
+        bool Stays;       // the window stays open
+        QString Memo;     // ... with this text
+        bool SaveEnabled; // ... and saving enabled
+        std::string Log;  // the log afterwards
+    } cases[] = {
+        {DialogAnswer::Cancel, true, header + "\n5 first\n-5 refund", true,
+         Loaded + OtherCall + "\r\n"},
+        {DialogAnswer::No, true, header + "\n5 first\n" + QString::fromStdString(OtherCall) + "\n",
+         false, Loaded + OtherCall + "\r\n"},
+        {DialogAnswer::Yes, false, {}, false, Header + "\r\n5 first\r\n-5 refund"},
+    };
+    WriteBytes("voklog.txt", Loaded);
+    StartProgram();
+    for (const auto& c : cases) {
+        WriteBytes("voklog.txt", Loaded);
+        platform.Messages.clear();
+        ViewLog([&] {
+            Type("-5 refund");
+            AppendLogLine("voklog.txt", OtherCall);
+            platform.Answers = {c.Answer};
+            platform.WhileMessageShown = [](const ScriptedPlatform::Message&) {
+                EXPECT_EQ(ReadBytes("voklog.txt"), Loaded + OtherCall + "\r\n")
+                    << "nothing written before the answer";
+            };
+            Form2().Button2->click();
+            platform.WhileMessageShown = nullptr;
+            ASSERT_EQ(platform.MessageTexts(), QStringList({ChangedLogWarning}));
+            EXPECT_EQ(platform.Messages[0].Kind, DialogKind::Warning);
+            EXPECT_EQ(platform.Messages[0].Buttons, DialogButtons::YesNoCancel);
+            EXPECT_EQ(Form2().isVisible(), c.Stays);
+            if (c.Stays) {
+                EXPECT_EQ(MemoText(), c.Memo);
+                EXPECT_EQ(Form2().Button2->isEnabled(), c.SaveEnabled);
+                Form2().Button1->click();
+            }
+        });
+        EXPECT_EQ(ReadBytes("voklog.txt"), c.Log);
+        EXPECT_TRUE(platform.Errors.empty());
+    }
+}
+
+// Opened again, the log is what the window holds: an edit saves over it without a word, the
+// other program's call kept.
+TEST_F(CallLogWindowTest, AfterOpeningTheLogAgainTheEditSavesOverIt) {
+    WriteBytes("voklog.txt", Loaded);
+    StartProgram();
+    ViewLog([this] {
+        Type("-5 refund");
+        AppendLogLine("voklog.txt", OtherCall);
+        platform.Answers = {DialogAnswer::No};
+        Form2().Button2->click();
+        Type("-5 refund");
+        Form2().Button2->click();
+        EXPECT_FALSE(Form2().isVisible());
+    });
+    EXPECT_EQ(platform.MessageTexts(), QStringList({ChangedLogWarning}));
+    EXPECT_EQ(ReadBytes("voklog.txt"), Loaded + OtherCall + "\r\n-5 refund");
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), "596");
+}
+
+// Whatever follows byte 26 is part of what was loaded, however long: an edit of the text
+// before it is saved without a warning.
+TEST_F(CallLogWindowTest, ALogWithBytesAfterItsTextSavesWithoutAWarning) {
+    WriteBytes("voklog.txt", Loaded + "\x1a" + std::string(70000, 'x'));
+    StartProgram();
+    ViewLog([this] {
+        Type("-5 refund");
+        Form2().Button2->click();
+        EXPECT_FALSE(Form2().isVisible());
+    });
+    EXPECT_TRUE(platform.Messages.empty());
+    EXPECT_EQ(ReadBytes("voklog.txt"), Loaded + "-5 refund");
 }
 
 } // namespace

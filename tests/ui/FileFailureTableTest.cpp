@@ -19,13 +19,15 @@
 //   changed after it was opened is still read whole through the open file, so there is no
 //   step to change it between.
 // - The log window's Save rows all change the log after the window loaded it and before
-//   Save: that is the change between two steps already.
-// - A disk that fills part-way matters only where something is written: the reads, and the
-//   reset with its old log failing (the old log is renamed over, never written), have no
-//   such row.
-// - The reset's last step, creating the fresh log, cannot be made to fail from outside: its
-//   name was freed by the rename just before. Were it to fail, the error is shown, the period
-//   is kept in the old log, and the next tally warns and creates the log.
+//   Save: that is the change between two steps already. Each leaves no entry to lose (the log
+//   gone, or something other than a file in its place) or changes only its permissions; a log
+//   whose bytes changed meanwhile is asked about first (CallLogWindowTest).
+// - A disk that fills part-way matters only where something is written: the reads have no
+//   such row. The reset writes the old log and the fresh log in full before either takes its
+//   place, so its row is the log's.
+// - The reset's last step, renaming the fresh log over the log, cannot be made to fail from
+//   outside once the old log's rename went through: the folder took that one. Were it to
+//   fail, the error is shown, the period is kept in the old log and in the log as well.
 
 namespace vok::ui::testing {
 namespace {
@@ -486,7 +488,8 @@ const DiskAfter GoneLink{.Log = Is::ToGone};
 const DiskAfter FullLink{.Log = Is::ToFull};
 const QStringList SureNoOld = {AreYouSure, OldLogNotFound};
 const DiskAfter Rotated{.Log = Is::Fresh, .OldLog = Is::Summed, .History = Is::Folder};
-const DiskAfter Stuck{.Log = Is::Summed, .OldLog = Is::Folder}; // the rename failed
+// The old log's rename failed: the log is as it was.
+const DiskAfter Stuck{.OldLog = Is::Folder};
 
 const Row Rows[] = {
     // The tally: a missing log is created by design; anything else in its place is reported
@@ -529,7 +532,7 @@ const Row Rows[] = {
     {"ResetLogUnreadable", O::Reset, F::Unreadable, {AreYouSure}, {AccessDenied}, "570", {}},
 
     // Reset Log with the old log failing: a link in its place is replaced, not followed; a
-    // folder stops the rename and leaves the log with its summary, which counts nothing.
+    // folder stops the rename and leaves the log as it was.
     {"ResetNoOldLog", O::ResetOld, F::NoFile, SureNoOld, {}, "600", Rotated},
     {"ResetOldLogFolder", O::ResetOld, F::Folder, SureNoOld, {Error21}, "570", Stuck},
     {"ResetOldLogDangling", O::ResetOld, F::Dangling, {AreYouSure}, {}, "600", Rotated},

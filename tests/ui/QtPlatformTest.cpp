@@ -56,6 +56,8 @@ struct BoxCase {
     const char* Title;
     QMessageBox::Icon Icon;
     QStringList ButtonTexts;
+    const char* Default;
+    DialogAnswer OnDefault;
     DialogAnswer OnEscape;
 };
 
@@ -66,24 +68,41 @@ TEST(QtPlatformTest, MessageBoxesHaveTheirCaptionsButtonsDefaultAndEscape) {
          "Warning",
          QMessageBox::Warning,
          {"OK"},
+         "OK",
+         DialogAnswer::Ok,
          DialogAnswer::Ok},
         {DialogKind::Information,
          DialogButtons::Ok,
          "Information",
          QMessageBox::Information,
          {"OK"},
+         "OK",
+         DialogAnswer::Ok,
          DialogAnswer::Ok},
         {DialogKind::Confirm,
          DialogButtons::YesNo,
          "Confirm",
          QMessageBox::Question,
          {"&Yes", "&No"},
+         "&Yes",
+         DialogAnswer::Yes,
          DialogAnswer::No},
         {DialogKind::Confirm,
          DialogButtons::YesCancel,
          "Confirm",
          QMessageBox::Question,
          {"&Yes", "Cancel"},
+         "&Yes",
+         DialogAnswer::Yes,
+         DialogAnswer::Cancel},
+        // Both Yes and No lose something here: Return and Escape keep everything.
+        {DialogKind::Warning,
+         DialogButtons::YesNoCancel,
+         "Warning",
+         QMessageBox::Warning,
+         {"&Yes", "&No", "Cancel"},
+         "Cancel",
+         DialogAnswer::Cancel,
          DialogAnswer::Cancel},
     };
     QtPlatform platform;
@@ -95,10 +114,9 @@ TEST(QtPlatformTest, MessageBoxesHaveTheirCaptionsButtonsDefaultAndEscape) {
         QStringList expected = box.ButtonTexts;
         expected.sort();
         EXPECT_EQ(seen.Buttons, expected);
-        EXPECT_EQ(seen.Default, box.ButtonTexts.front());
+        EXPECT_EQ(seen.Default, box.Default);
         EXPECT_EQ(seen.Text, "one\ntwo");
-        EXPECT_EQ(byDefault,
-                  box.Buttons == DialogButtons::Ok ? DialogAnswer::Ok : DialogAnswer::Yes);
+        EXPECT_EQ(byDefault, box.OnDefault);
         EXPECT_EQ(Answer(open, Qt::Key_Escape).second, box.OnEscape) << box.Title;
     }
 }
@@ -122,8 +140,8 @@ TEST(QtPlatformTest, TheErrorReportIsCaptionedWithTheTitle) {
 TEST(QtPlatformTest, EveryBoxShowsItsTextAsPlainText) {
     QtPlatform platform;
     const QString word = "'<b>5</b>' is not a valid integer value.";
-    for (const DialogButtons buttons :
-         {DialogButtons::Ok, DialogButtons::YesNo, DialogButtons::YesCancel}) {
+    for (const DialogButtons buttons : {DialogButtons::Ok, DialogButtons::YesNo,
+                                        DialogButtons::YesCancel, DialogButtons::YesNoCancel}) {
         const auto [seen, answer] =
             Answer([&] { return platform.MessageDlg(word, DialogKind::Warning, buttons); }, 0);
         EXPECT_EQ(seen.Format, Qt::PlainText);

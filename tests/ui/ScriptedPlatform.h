@@ -84,7 +84,16 @@ public:
             Answers.pop_front();
             return answer;
         }
-        return buttons == DialogButtons::Ok ? DialogAnswer::Ok : DialogAnswer::Yes;
+        switch (buttons) {
+        case DialogButtons::Ok:
+            return DialogAnswer::Ok;
+        case DialogButtons::YesNoCancel:
+            return DialogAnswer::Cancel;
+        case DialogButtons::YesNo:
+        case DialogButtons::YesCancel:
+            break;
+        }
+        return DialogAnswer::Yes;
     }
     void ReportError(const QString& caption, const QString& text) override {
         const ModalScope open(modalDepth_);
