@@ -65,21 +65,11 @@ bool ExistsAndMayBeWritten(const std::string& path) {
     return true;
 }
 
-std::string ContentsOf(const std::string& path) {
-    InputFile file(path);
-    std::string contents;
-    std::vector<char> buffer(64 * 1024);
-    while (const std::size_t got = file.Read(buffer.data(), buffer.size())) {
-        contents.append(buffer.data(), got);
-    }
-    return contents;
-}
-
 // An open file whose old bytes can be put back when a write into it fails part-way.
 class RestorableFile {
 public:
     explicit RestorableFile(const std::string& path)
-        : old_(ContentsOf(path)), fd_(OpenOrThrow(path, O_WRONLY)) {}
+        : old_(WholeFileBytes(path)), fd_(OpenOrThrow(path, O_WRONLY)) {}
     ~RestorableFile() { ::close(fd_); }
     RestorableFile(const RestorableFile&) = delete;
     RestorableFile& operator=(const RestorableFile&) = delete;

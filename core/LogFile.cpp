@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vok {
 
@@ -198,6 +199,16 @@ void AppendLogLine(const std::string& path, std::string_view line) {
         throw VokError("The entry holds a control character and was not written");
     }
     AppendToFile(path, std::string(line).append(LineEnd));
+}
+
+std::string WholeFileBytes(const std::string& path) {
+    InputFile file(path);
+    std::string bytes;
+    std::vector<char> buffer(64 * 1024);
+    while (const std::size_t got = file.Read(buffer.data(), buffer.size())) {
+        bytes.append(buffer.data(), got);
+    }
+    return bytes;
 }
 
 } // namespace vok

@@ -30,6 +30,9 @@ private:
     int fd_;
 };
 
+// Every byte of the file, also those after byte 26. Raises FileError.
+std::string WholeFileBytes(const std::string& path);
+
 // Opens with open(2)'s flags (a new file gets mode 0666 less the umask). Every file the
 // program reads or writes is opened here: a FIFO or a socket in a file's place is refused
 // with "'<path>' is not a regular file" rather than waited on for ever. Raises FileError.

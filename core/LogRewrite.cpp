@@ -13,15 +13,6 @@ namespace vok {
 LogChangedError::LogChangedError()
     : VokError("The log file has changed since it was read, and was left as it is") {}
 
-std::string WholeFileBytes(const std::string& path) {
-    std::string bytes;
-    ForEachChunk(path, [&bytes](std::string_view chunk) {
-        bytes.append(chunk);
-        return true;
-    });
-    return bytes;
-}
-
 void CheckLogUnchanged(const std::string& path, std::string_view read) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {

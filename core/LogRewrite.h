@@ -19,9 +19,6 @@ public:
     LogChangedError();
 };
 
-// Every byte of the file, also those after byte 26. Raises FileError.
-std::string WholeFileBytes(const std::string& path);
-
 // Raises LogChangedError unless the file at path (a link's target) holds exactly read. Where
 // there is nothing to lose, it passes: no file at the name (or a dangling link), or something
 // other than a regular file in its place, which the write then reports itself. Raises

@@ -72,15 +72,6 @@ std::optional<std::int64_t> SummaryUnits(std::string_view line) {
     return units;
 }
 
-std::string ContentsOf(const std::string& path) {
-    std::string contents;
-    ForEachChunk(path, [&contents](std::string_view chunk) {
-        contents.append(chunk);
-        return true;
-    });
-    return contents;
-}
-
 std::optional<off_t> SizeOf(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -148,9 +139,9 @@ bool OldLogIsArchived(const std::string& oldLogPath, const std::vector<std::stri
         }
         try {
             if (!oldLog) {
-                oldLog = ContentsOf(oldLogPath);
+                oldLog = WholeFileBytes(oldLogPath);
             }
-            if (ContentsOf(*file) == *oldLog) {
+            if (WholeFileBytes(*file) == *oldLog) {
                 return true;
             }
         } catch (const FileError&) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <filesystem>
 
 namespace vok::ui::testing {
 namespace {
@@ -104,6 +105,27 @@ TEST_F(LogResetTest, ALogThatDoesNotTallyStopsTheResetAndNoFileChanges) {
     EXPECT_EQ(ReadBytes("voklog.txt"), bad);
     EXPECT_EQ(ReadBytes("voklog.old"), "old");
     EXPECT_EQ(Form1().VoksLeftDisp->text(), "570");
+}
+
+// voklog.txt a link into a synced folder: Reset Log writes the fresh log through the link, and
+// keeps the period in files of their own beside it.
+TEST_F(LogResetTest, ALinkedLogStaysALink) {
+    std::filesystem::create_directory("synced");
+    WriteLogWithUnits({100, 30});
+    const std::string before = ReadBytes("voklog.txt");
+    std::filesystem::rename("voklog.txt", "synced/voklog.txt");
+    std::filesystem::create_symlink("synced/voklog.txt", "voklog.txt");
+    StartProgram();
+    Form1().ResetLog->click();
+    EXPECT_TRUE(platform.Errors.empty());
+    EXPECT_TRUE(std::filesystem::is_symlink("voklog.txt"));
+    EXPECT_EQ(ReadBytes("synced/voklog.txt"), Header + "\r\n");
+    for (const char* kept : {"voklog.old", "history/voklog-2026-12-15.txt"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(kept)))
+            << kept;
+        EXPECT_EQ(ReadBytes(kept), before + "\r\nVoks Used = 130\r\n") << kept;
+    }
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), "600");
 }
 
 TEST_F(HelpWindowTest, ShowsVersionAndTheReadMeWithItsEmptyLines) {
