@@ -285,17 +285,7 @@ std::optional<std::string> ReadCallRecordBytes(const std::string& path) {
         }
         throw;
     }
-    std::string text(MostRecordBytes + 1, '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const std::size_t read = file->Read(text.data() + got, text.size() - got);
-        if (read == 0) {
-            break;
-        }
-        got += read;
-    }
-    text.resize(got);
-    return text;
+    return file->ReadUpTo(MostRecordBytes + 1);
 }
 
 std::optional<CallRecord> ReadCallRecord(const std::string& path) {

@@ -128,6 +128,20 @@ std::size_t InputFile::Read(char* buffer, std::size_t size) {
     }
 }
 
+std::string InputFile::ReadUpTo(std::size_t most) {
+    std::string text(most, '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const std::size_t read = Read(text.data() + got, text.size() - got);
+        if (read == 0) {
+            break;
+        }
+        got += read;
+    }
+    text.resize(got);
+    return text;
+}
+
 std::size_t InputFile::ReadAt(char* buffer, std::size_t size, std::int64_t offset) {
     for (;;) {
         const ssize_t got = ::pread(fd_, buffer, size, static_cast<off_t>(offset));

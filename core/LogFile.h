@@ -23,6 +23,8 @@ public:
 
     // Reads up to size bytes; 0 at the end of the file.
     std::size_t Read(char* buffer, std::size_t size);
+    // Reads on to the end of the file, but no more than most bytes.
+    std::string ReadUpTo(std::size_t most);
     // Reads up to size bytes from the offset on, leaving the position as it is.
     std::size_t ReadAt(char* buffer, std::size_t size, std::int64_t offset);
 

@@ -37,7 +37,8 @@ void DesktopNotices::TellOfLowUnits(const CallStatus& status) {
                  FromBytes(HoursMinutesLeftNowOf(status)) + QStringLiteral(")"));
     }
     wasLow_ = low;
-    if (form_.Shared.Hushed) {
+    // Hushed, or no longer low (a credit, a reset), its figures are stale.
+    if (form_.Shared.Hushed || !low) {
         Close(low_);
     }
 }
@@ -63,7 +64,14 @@ void DesktopNotices::LogTallied() {
 void DesktopNotices::ReadLogDays() {
     days_.reset();
     // Without a period there is no pace; once told today, there is nothing to read for.
-    if (!form_.Shared.TalliedPlan.Period || PaceToldToday()) {
+    if (!form_.Shared.TalliedPlan.Period) {
+        return;
+    }
+    // Told in an earlier run today, or by another program in the folder.
+    if (!PaceToldToday()) {
+        paceToldOn_ = form_.State().Read().PaceNoticeDay;
+    }
+    if (PaceToldToday()) {
         return;
     }
     try {
@@ -88,6 +96,7 @@ void DesktopNotices::TellOfPace(const CallStatus& status) {
     }
     paceToldOn_ = today;
     days_.reset();
+    form_.State().Change([&today](ProgramState& state) { state.PaceNoticeDay = today; });
     Show(pace_, QStringLiteral("Voks may run out early"),
          QString::fromStdString(ProjectionText(pace)));
 }

@@ -19,9 +19,10 @@ namespace vok::ui {
 class TForm1;
 
 // The desktop notifications that follow the main window: the units running low, once each
-// time they fall below the threshold; the period's pace running ahead of the allowance, once
-// a day at most; and a call left unfinished by an earlier run, when the window that offers it
-// is out of sight. A notice of a kind replaces the last of that kind.
+// time they fall below the threshold, withdrawn once they are not; the period's pace running
+// ahead of the allowance, once a day at most, across runs too (the day is kept in the state
+// file); and a call left unfinished by an earlier run, when the window that offers it is out
+// of sight. A notice of a kind replaces the last of that kind.
 class DesktopNotices : public Form1Watcher {
 public:
     DesktopNotices(TForm1& form, Platform& platform);

@@ -47,7 +47,7 @@ QString Decimal(std::int32_t value) {
 
 } // namespace
 
-TForm1::TForm1(Platform& platform) : platform_(platform), kept_(platform) {
+TForm1::TForm1(Platform& platform) : platform_(platform), kept_(platform), state_(platform) {
     BuildControls();
     NameFieldsForScreenReaders();
     ConnectHandlers();
@@ -179,8 +179,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::Initialise() {
-    // Before start-up writes to the log: whether a new period was offered in an earlier run.
-    logChangedAtStart_ = LastChangedDay(Shared.LogFileName);
     Shared.LineBreak = QStringLiteral("\r\n");
     Shared.LogHeader = DefaultLogHeader;
     ResetDisplay();
@@ -522,18 +520,18 @@ void TForm1::OfferNewPeriod() {
     } catch (const VokError&) {
         return; // the tally reports what is wrong with the log; looked at again next time
     }
-    const bool offer = OffersNewPeriod(*boundary, periodLookedAt_, logChangedAtStart_);
     periodLookedAt_ = boundary->First;
-    if (!offer) {
+    if (!OffersNewPeriod(*boundary, state_.Read().NewPeriodAnswered)) {
         return;
     }
     if (platform_.MessageDlg(FromBytes(NewPeriodQuestion(boundary->First)), DialogKind::Confirm,
                              DialogButtons::YesNo) == DialogAnswer::Yes) {
         ResetLogFrom(boundary->First);
-        return;
     }
-    // A No holds until the next boundary, also for the next run.
-    MarkNewPeriodOffered(Shared.LogFileName, platform_.LocalNow());
+    // Either answer holds until the next boundary, also for the next run and for another
+    // program in the folder.
+    const CivilDate first = boundary->First;
+    state_.Change([first](ProgramState& state) { state.NewPeriodAnswered = first; });
 }
 
 void TForm1::ShowWithoutBlocking(QWidget& window) {

@@ -9,6 +9,7 @@
 #include "core/Plan.h"
 #include "ui/Form1Watcher.h"
 #include "ui/KeptCall.h"
+#include "ui/KeptState.h"
 #include "ui/Platform.h"
 #include "ui/Version.h"
 
@@ -63,6 +64,8 @@ public:
     void AttachWindows(TForm2& form2, TForm3& form3, TForm4& form4, TForm5& form5);
 
     Platform& ThePlatform() const { return platform_; }
+    // The program's notes in the data folder, which outlast a run.
+    KeptState& State() { return state_; }
     SharedState Shared;
 
     // Handlers.
@@ -102,8 +105,9 @@ public:
     // Offers a call whose record a program that ended mid-call left behind.
     void OfferUnfinishedCall();
     // With a plan period, offers once per period boundary to reset a log that holds entries
-    // dated before the period's first day; never while a call is timed. The idle form waits
-    // for the start-up, which makes the first offer itself.
+    // dated before the period's first day, until the offer is answered (kept in the state
+    // file); never while a call is timed. The idle form waits for the start-up, which makes
+    // the first offer itself.
     void OfferNewPeriod();
     void OfferNewPeriodWhenIdle();
     void RunStartupOptions();
@@ -205,9 +209,9 @@ private:
     std::optional<StoppedCall> stopped_;
     // The first day of the period the offer of a new period last looked at.
     std::optional<CivilDate> periodLookedAt_;
-    std::optional<CivilDate> logChangedAtStart_; // the log's last change, before start-up
 
     KeptCall kept_;
+    KeptState state_;
     std::vector<Form1Watcher*> watchers_;
 };
 

@@ -126,44 +126,23 @@ TEST(HistoryFileDayTest, ThePeriodsLastDayWithAPlanPeriod) {
     EXPECT_EQ(HistoryFileDay(Today, monthly), (CivilDate{2027, 1, 31})) << "no dated entry";
 }
 
-TEST(NewPeriodOfferTest, OnceABoundaryAndOnlyForOlderEntries) {
-    const std::optional<CivilDate> december = CivilDate{2026, 12, 31};
+TEST(NewPeriodOfferTest, OnlyForOlderEntriesUntilThisBoundaryIsAnswered) {
     const struct {
         const char* name;
         bool before;
-        bool from;
-        std::optional<CivilDate> lastLooked;
-        std::optional<CivilDate> changed;
+        std::optional<CivilDate> answered;
         bool offers;
     } cases[] = {
-        {"start-up, only older entries", true, false, std::nullopt, december, true},
-        {"start-up, a log that cannot be looked at", true, false, std::nullopt, std::nullopt, true},
-        {"start-up, the new period's calls logged: offered in an earlier run", true, true,
-         std::nullopt, december, false},
-        {"start-up, the log changed on the first day: offered in an earlier run", true, false,
-         std::nullopt, NewYear, false},
-        {"start-up, nothing older", false, true, std::nullopt, december, false},
-        {"running, the boundary passed", true, true, CivilDate{2026, 12, 1}, NewYear, true},
-        {"running, the same boundary again", true, false, NewYear, december, false},
-        {"running, a log already reset", false, false, CivilDate{2026, 12, 1}, december, false},
+        {"older entries, nothing answered", true, std::nullopt, true},
+        {"older entries, the last boundary answered", true, CivilDate{2026, 12, 1}, true},
+        {"older entries, this boundary answered", true, NewYear, false},
+        {"older entries, a later boundary answered", true, CivilDate{2027, 2, 1}, true},
+        {"nothing older", false, std::nullopt, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(OffersNewPeriod({NewYear, c.before, c.from}, c.lastLooked, c.changed), c.offers);
+        EXPECT_EQ(OffersNewPeriod({NewYear, c.before}, c.answered), c.offers);
     }
-}
-
-class MarkNewPeriodOfferedTest : public test::TempFolderTest {};
-
-TEST_F(MarkNewPeriodOfferedTest, TheLogsBytesStayAndItsDayIsNow) {
-    const std::string log = folder_ / "voklog.txt";
-    WriteBytes(log, TwoPeriods);
-    MarkNewPeriodOffered(log, DateTime::FromParts(NewYear, 10 * MsPerHour));
-    EXPECT_EQ(LastChangedDay(log), NewYear);
-    EXPECT_EQ(ReadBytes(log), TwoPeriods);
-    EXPECT_THROW(MarkNewPeriodOffered(folder_ / "gone", DateTime::FromParts(NewYear, 0)),
-                 FileError);
-    EXPECT_FALSE(LastChangedDay(folder_ / "gone"));
 }
 
 TEST(NewPeriodOfferTest, TheBoundaryOfTheLog) {
@@ -180,9 +159,12 @@ TEST(NewPeriodOfferTest, TheBoundaryOfTheLog) {
     ASSERT_TRUE(boundary);
     EXPECT_EQ(boundary->First, NewYear);
     EXPECT_TRUE(boundary->EntriesBefore);
-    EXPECT_FALSE(boundary->EntriesFrom) << "a credit has no date";
-    log.Lines.push_back(read(Midnight, 4, 2));
-    EXPECT_TRUE(BoundaryOf(monthly, log, Today)->EntriesFrom) << "midnight is the new period's";
+    LogByDay later;
+    later.Lines.push_back(read(Credit, 2, -30));
+    later.Lines.push_back(read(Midnight, 3, 2));
+    later.Lines.push_back(read(Typed, 4, 15));
+    EXPECT_FALSE(BoundaryOf(monthly, later, Today)->EntriesBefore)
+        << "midnight is the new period's, and a credit has no date";
     EXPECT_FALSE(BoundaryOf(Plan{}, log, Today));
     EXPECT_EQ(NewPeriodQuestion(NewYear), "A new period began on 01/01/27. Reset the log now?");
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CallRecord.h"
 #include "core/LogEntry.h"
+#include "core/StateFile.h"
 #include "tests/ui/PanelFixture.h"
 
 #include <QCoreApplication>
@@ -87,6 +88,24 @@ TEST_F(DesktopNoticesTest, TheNextCrossingReplacesTheLastNotice) {
     EXPECT_EQ(platform.Notifications.size(), 2u) << "lower still, but the same crossing";
 }
 
+// A credit lifts the units to the threshold or above: the notice's figures are stale, so it
+// goes, as Hush takes it.
+TEST_F(DesktopNoticesTest, TheLowNoticeIsWithdrawnOnceTheUnitsAreNoLongerLow) {
+    WriteLogWithUnits({595});
+    StartWithPanel();
+    ASSERT_EQ(platform.Notifications.size(), 1u);
+    WriteBytes("voklog.txt", Header + "\r\n595 calls\r\n-2 refund\r\n");
+    Form1().ResetButton->click();
+    EXPECT_TRUE(platform.ClosedNotifications.empty()) << "still low: seven left";
+    WriteBytes("voklog.txt", Header + "\r\n595 calls\r\n-5 refund\r\n");
+    Form1().ResetButton->click();
+    EXPECT_EQ(platform.ClosedNotifications,
+              std::vector<std::uint32_t>{platform.Notifications[0].Id});
+    Form1().ResetButton->click();
+    EXPECT_EQ(platform.ClosedNotifications.size(), 1u) << "withdrawn once";
+    EXPECT_EQ(platform.Notifications.size(), 1u);
+}
+
 TEST_F(DesktopNoticesTest, HushClosesTheNotice) {
     WriteLogWithUnits({590});
     StartWithPanel();
@@ -142,7 +161,8 @@ TEST_F(DesktopNoticesTest, ThePaceRunningAheadIsToldOnceADay) {
     Form1().Start->click();
     platform.Advance(120'000);
     Tick();
-    platform.Answers = {DialogAnswer::No};
+    // No to the entry, and to the offer of a reset that the November call brings.
+    platform.Answers = {DialogAnswer::No, DialogAnswer::No};
     Form1().StopButton->click();
     AfterTheEvent();
     EXPECT_EQ(PaceNotices(platform).size(), 1u) << "once a day";
@@ -154,6 +174,31 @@ TEST_F(DesktopNoticesTest, ThePaceRunningAheadIsToldOnceADay) {
     EXPECT_EQ(told[1].ReplacesId, told[0].Id);
     EXPECT_TRUE(told[1].Body.startsWith("At this pace the allowance runs out on"))
         << told[1].Body.toStdString();
+    EXPECT_TRUE(platform.Errors.empty());
+}
+
+// Once a day holds across runs: the day the notice went out is kept in the state file.
+TEST_F(DesktopNoticesTest, ThePaceIsToldOnceADayAcrossRuns) {
+    WriteBytes("vokplan.toml", MonthlyPlan);
+    WriteBytes("voklog.txt", AheadLog);
+    const auto run = [this] {
+        panel.reset();
+        notices.reset();
+        StartWithPanel();
+        AfterTheEvent();
+    };
+    run();
+    ASSERT_EQ(PaceNotices(platform).size(), 1u);
+    EXPECT_EQ(ReadBytes(std::string(StateFileName)),
+              "VokTimer state 1\r\npaceNoticeDay=2026-12-15\r\n");
+    SetClock({2026, 12, 15}, 18, 0);
+    run();
+    EXPECT_EQ(PaceNotices(platform).size(), 1u) << "a later run the same day";
+    SetClock({2026, 12, 16}, 9, 0);
+    run();
+    EXPECT_EQ(PaceNotices(platform).size(), 2u) << "the next day's first run";
+    EXPECT_EQ(ReadBytes(std::string(StateFileName)),
+              "VokTimer state 1\r\npaceNoticeDay=2026-12-16\r\n");
     EXPECT_TRUE(platform.Errors.empty());
 }
 

@@ -2,27 +2,33 @@
 #include "core/NewPeriodOffer.h"
 
 #include "core/LogEntry.h"
+#include "core/StateFile.h"
 #include "tests/ui/FormsFixture.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace vok::ui::testing {
 namespace {
 
 const std::string December14 = TimedEntry("38", "Mon", "14/12/26", "10:00:00", "00:19:00");
 const std::string November30 = TimedEntry("40", "Mon", "30/11/26", "10:00:00", "00:20:00");
+const std::string YearAhead = TimedEntry("38", "Tue", "14/12/27", "10:00:00", "00:19:00");
 const QString JanuaryQuestion =
     QStringLiteral("A new period began on 01/01/27. Reset the log now?");
 
-// Monthly periods from the 1st; the log last changed on 20 December, before the boundary.
+// Monthly periods from the 1st.
 class NewPeriodOfferTest : public FormsFixture {
 protected:
     NewPeriodOfferTest() { WriteBytes("vokplan.toml", "[period]\nstarts = 2026-12-01\n"); }
     static void WriteLog(const std::string& lines) {
         WriteBytes("voklog.txt", Header + "\r\n" + lines);
-        MarkNewPeriodOffered("voklog.txt", DateTime::FromParts({2026, 12, 20}, 12 * MsPerHour));
     }
     void StartUp() {
         StartProgram();
@@ -127,6 +133,80 @@ TEST_F(NewPeriodOfferTest, NothingIsOfferedWithoutAPeriodOrWithoutOlderEntries) 
     StartUp();
     Form1().ResetButton->click();
     EXPECT_TRUE(platform.Messages.empty());
+}
+
+// Entries dated on or after the period's first day say nothing about whether the offer was
+// made: a call recovered on the 1st, a year typed wrong, a period set in mid-period.
+TEST_F(NewPeriodOfferTest, EntriesOfTheNewPeriodOrLaterDoNotHideTheOffer) {
+    const struct {
+        const char* name;
+        std::string log;
+        CivilDate today;
+        QString question;
+    } cases[] = {
+        {"a call recovered on the 1st",
+         December14 + "\r\n" + TimedEntry("3", "Fri", "01/01/27", "09:00:00", "00:01:30") + "\r\n",
+         {2027, 1, 1},
+         JanuaryQuestion},
+        {"an entry a year ahead",
+         December14 + "\r\n" + YearAhead + "\r\n",
+         {2027, 1, 2},
+         JanuaryQuestion},
+        {"a period set in mid-period over several periods",
+         November30 + "\r\n" + December14 + "\r\n",
+         {2026, 12, 15},
+         QStringLiteral("A new period began on 01/12/26. Reset the log now?")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteLog(c.log);
+        std::filesystem::remove(std::string(StateFileName));
+        platform.Messages.clear();
+        SetClock(c.today, 10, 0);
+        platform.Answers = {DialogAnswer::No};
+        StartUp();
+        EXPECT_EQ(Texts(), std::vector<QString>{c.question});
+        EXPECT_EQ(ReadBytes("voklog.txt"), Header + "\r\n" + c.log) << "No resets nothing";
+    }
+    EXPECT_TRUE(platform.Errors.empty());
+}
+
+// Shown as what it is, and counted as the tally counts it.
+TEST_F(NewPeriodOfferTest, AnEntryAfterThePeriodIsShownAsSuch) {
+    WriteLog(YearAhead + "\r\n");
+    SetClock({2027, 1, 2}, 10, 0);
+    StartUp();
+    EXPECT_TRUE(platform.Messages.empty()) << "nothing older to reset";
+    Form1().Period->trigger();
+    Form5().PageControl1->setCurrentWidget(Form5().ThisPeriodSheet);
+    EXPECT_TRUE(
+        Form5().PaceFigures->text().split('\n').contains("Dated after 31/01/27: 1 call, 38 Voks"))
+        << Form5().PaceFigures->text().toStdString();
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), "562");
+}
+
+// The answer lives in the state file, not in the log's change time, which backup and sync
+// tools set back and forth.
+TEST_F(NewPeriodOfferTest, TheAnswerIsKeptInTheStateFileAndTheLogIsLeftAlone) {
+    WriteLog(December14 + "\r\n");
+    const struct timespec old[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}}; // 2001
+    ASSERT_EQ(::utimensat(AT_FDCWD, "voklog.txt", old, 0), 0);
+    SetClock({2027, 1, 2}, 10, 0);
+    platform.Answers = {DialogAnswer::No};
+    StartUp();
+    ASSERT_EQ(Texts(), std::vector<QString>{JanuaryQuestion});
+    EXPECT_EQ(ReadBytes(std::string(StateFileName)),
+              "VokTimer state 1\r\nnewPeriodAnswered=2027-01-01\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat("voklog.txt", &info), 0);
+    EXPECT_EQ(info.st_mtime, 1'000'000'000) << "the log's change time is not touched";
+    StartUp();
+    EXPECT_EQ(platform.Messages.size(), 1u) << "answered in an earlier run";
+    std::filesystem::remove(std::string(StateFileName));
+    platform.Answers = {DialogAnswer::No};
+    StartUp();
+    EXPECT_EQ(Texts(), (std::vector<QString>{JanuaryQuestion, JanuaryQuestion}))
+        << "without the note, nothing says it was answered";
 }
 
 } // namespace
