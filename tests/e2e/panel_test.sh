@@ -8,6 +8,8 @@
 #   low:   the units fall below the threshold: the attention icon and status (NeedsAttention)
 #          and one notice, none at the next ticks; Hush from the menu closes it and the item is
 #          Active again.
+#   credit: a credit logged by hand lifts the units above the threshold: the next count
+#          withdraws the low-units notice.
 #   late:  the panel starts a second after the program and still gets the icon; idle, the
 #          program sends the panel nothing.
 #   none:  no panel and no notification service: the program runs as before and prints nothing.
@@ -148,6 +150,19 @@ low)
   kill "$app_pid"
   wait "$app_pid" || true
   app_pid=""
+  ;;
+credit)
+  printf '%s\n595    Mon   14/12/26   10:00:00   00:01:00\r\n' "$header" >voklog.txt
+  start_notices
+  program_out
+  find_main_window
+  wait_for "grep -q \$'^notify\t.*\tFew Voks left\t5 Voks left' notices" "no notice with five left"
+  notice_id="$(grep '^notify' notices | cut -f 3)"
+  printf -- '-20 refund\r\n' >>voklog.txt
+  click 288 172 # Reset: the next count
+  wait_for "grep -qP '^close\t$notice_id\$' notices" "the notice outlived the low units"
+  [[ "$(notices)" -eq 1 ]] || fail "notices: $(cat notices)"
+  exit_program
   ;;
 late)
   printf '%s\n' "$header" >voklog.txt
