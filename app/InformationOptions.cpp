@@ -50,7 +50,8 @@ constexpr std::string_view HelpText =
     "$XDG_DATA_HOME/voktimer, else ~/.local/share/voktimer (VokTimer itself works in\n"
     "the folder it is started in). The folder holds the log voklog.txt, the last\n"
     "period's voklog.old, every period closed in history/, ReadMe.txt, voklog.call\n"
-    "while a call is timed, and the user's own plan vokplan.toml, if any.\n"
+    "while a call is timed, voktimer.state (what the program notes between runs),\n"
+    "and the user's own plan vokplan.toml, if any.\n"
     "See voktimer(1).\n";
 
 constexpr std::string_view VersionLine = "VokTimer " VOK_VERSION "\n";
