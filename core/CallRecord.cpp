@@ -178,7 +178,7 @@ bool ReadNamedFields(const NamedFields& named, CallRecord& record) {
     if (!logSize || !Digits(*logSize) || !entry) {
         return false;
     }
-    record.LogSize = *Digits(*logSize);
+    record.EntryOffset = *Digits(*logSize);
     record.Entry = std::string(*entry);
     return true;
 }
@@ -220,7 +220,7 @@ std::string CallRecordText(const CallRecord& record) {
         add("plan=" + PlanLineText(record.CallPlan));
     }
     if (record.State == CallState::Logging) {
-        add("logSize=" + std::to_string(record.LogSize));
+        add("logSize=" + std::to_string(record.EntryOffset));
         add("entry=" + Keepable(record.Entry));
     }
     return line.append(LineEnd);
@@ -323,14 +323,10 @@ std::string MoveBadCallRecordAside(const std::string& path) {
 }
 
 bool MarkCallBeingLogged(const std::string& recordPath, CallRecord& record,
-                         const std::string& logPath, const std::string& entry) {
-    const std::optional<std::int64_t> logSize = SizeOfFile(logPath);
-    if (!logSize) {
-        return true;
-    }
+                         std::int64_t entryOffset, const std::string& entry) {
     CallRecord marked = record;
     marked.State = CallState::Logging;
-    marked.LogSize = *logSize;
+    marked.EntryOffset = entryOffset;
     marked.Entry = entry;
     try {
         WriteCallRecord(recordPath, marked);
@@ -343,6 +339,27 @@ bool MarkCallBeingLogged(const std::string& recordPath, CallRecord& record,
     }
 }
 
+bool LogCallEntry(const std::string& recordPath, CallRecord& record, const std::string& logPath,
+                  const std::string& entry) {
+    bool onDisk = true;
+    try {
+        AppendLogLine(logPath, entry, [&](std::int64_t entryOffset) {
+            onDisk = MarkCallBeingLogged(recordPath, record, entryOffset, entry);
+        });
+    } catch (...) {
+        if (!onDisk) {
+            record.State = CallState::Stopped;
+            try {
+                WriteCallRecord(recordPath, record);
+            } catch (const VokError&) {
+                // The disk that refused the mark may refuse this too: the append's error stands.
+            }
+        }
+        throw;
+    }
+    return onDisk;
+}
+
 bool CallEntryIsLogged(const CallRecord& record, const std::string& logPath,
                        std::int64_t bytesSeen) {
     if (record.State != CallState::Logging) {
@@ -350,7 +367,8 @@ bool CallEntryIsLogged(const CallRecord& record, const std::string& logPath,
     }
     const std::string line = record.Entry + std::string(LineEnd);
     const auto lineSize = static_cast<std::int64_t>(line.size());
-    return record.LogSize <= bytesSeen - lineSize && HoldsBytesAt(logPath, record.LogSize, line);
+    return record.EntryOffset <= bytesSeen - lineSize &&
+           HoldsBytesAt(logPath, record.EntryOffset, line);
 }
 
 } // namespace vok

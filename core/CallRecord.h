@@ -16,7 +16,7 @@ namespace vok {
 enum class CallState {
     Running, // being timed: its elapsed time runs on from its start
     Stopped, // stopped, its entry offered: the elapsed time is final
-    Logging, // its entry is being appended to the log at LogSize
+    Logging, // its entry is being appended to the log at EntryOffset
 };
 
 // The call being timed, kept on disk beside the log so that a crash, a logout or a kill cannot
@@ -27,7 +27,9 @@ enum class CallState {
 // the band ("Evening" or "Daytime"), the boot-time clock's reading at the start in
 // milliseconds, and the elapsed milliseconds at the last refresh; then named fields
 // "name=value": "state=running", "state=stopped" or "state=logging", and while logging
-// "logSize=" the log's size in bytes before the append and "entry=" the line appended; and
+// "logSize=" the offset in bytes at which the entry begins in the log (the log's size before the
+// append, unless the log's text ended at a byte 26 or without a line break) and "entry=" the
+// line appended; and
 // when the call is charged by a plan of the user's own, "plan=" that plan as one line
 // (PlanLineText). A reader skips a name it does not know. A record of the first format ("VokTimer
 // call 1", the eight fields alone) is a running call.
@@ -40,8 +42,8 @@ struct CallRecord {
     std::int64_t BootClockStartMs = 0;
     std::int64_t ElapsedMs = 0;
     CallState State = CallState::Running;
-    // While Logging: the log's size before the append and the entry appended there.
-    std::int64_t LogSize = 0;
+    // While Logging: where the entry begins in the log, and the entry.
+    std::int64_t EntryOffset = 0;
     std::string Entry{};
     // The plan in effect at the Start, by which the call is charged to its end.
     Plan CallPlan{};
@@ -81,15 +83,23 @@ void RemoveCallRecord(const std::string& path);
 // Raises FileError.
 std::string MoveBadCallRecordAside(const std::string& path);
 
-// Marks the record as being logged with entry at the log's present end, before the entry is
-// appended; a record that cannot be marked is removed instead, so that a crash after the
-// append can never leave it to be logged again. True when the record is still on disk. A log
-// that cannot be sized is not marked: its append is bound to fail. Raises FileError when the
-// record can be neither marked nor removed; the entry must not be appended then.
+// Marks the record as being logged with entry at entryOffset of the log, just before the entry
+// is appended there; a record that cannot be marked is removed instead, so that a crash after
+// the append can never leave it to be logged again. True when the record is still on disk.
+// Raises FileError when the record can be neither marked nor removed; the entry must not be
+// appended then.
 bool MarkCallBeingLogged(const std::string& recordPath, CallRecord& record,
-                         const std::string& logPath, const std::string& entry);
+                         std::int64_t entryOffset, const std::string& entry);
 
-// Whether a record being logged has its entry in the log at the size it names, among the
+// Appends the entry of a call whose record is on disk (AppendLogLine), marking the record at
+// the entry's place just before (MarkCallBeingLogged). When the append fails, a record removed
+// for want of its mark is written again as stopped, where the next start offers it; quietly,
+// as the append's error is the one to report. True when the record is still on disk after the
+// append. Raises as AppendLogLine and MarkCallBeingLogged.
+bool LogCallEntry(const std::string& recordPath, CallRecord& record, const std::string& logPath,
+                  const std::string& entry);
+
+// Whether a record being logged has its entry in the log at the offset it names, among the
 // first bytesSeen bytes of it (an append read in full by whoever read that many). Raises
 // FileError when the log cannot be read.
 bool CallEntryIsLogged(const CallRecord& record, const std::string& logPath,

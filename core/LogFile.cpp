@@ -3,6 +3,7 @@
 
 #include "core/Errors.h"
 #include "core/LogEntry.h"
+#include "core/LogLines.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -55,6 +56,14 @@ int OpenOrThrow(const std::string& path, int flags) {
 
 namespace {
 
+// Cuts the file back to its old size after a failed write; the write's own error is the one
+// to report.
+void CutBack(int fd, std::int64_t size) noexcept {
+    if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+        // The fragment stays past the old end.
+    }
+}
+
 // As WriteAll, at the end of the file; a write that fails part-way is taken back, or an entry
 // written again after the failure would follow a fragment that the tally counts too.
 void AppendAll(int fd, std::string_view text) {
@@ -63,23 +72,190 @@ void AppendAll(int fd, std::string_view text) {
     try {
         WriteAll(fd, text);
     } catch (...) {
-        if (regular && ::ftruncate(fd, info.st_size) != 0) {
-            // The fragment stays; the write's own error is the one to report.
+        if (regular) {
+            CutBack(fd, info.st_size);
         }
         throw;
     }
 }
 
 // Writes and closes; a failure of either leaves the descriptor closed and raises.
-void WriteAndClose(int fd, std::string_view text, void (*write)(int, std::string_view) = WriteAll) {
+template <class Write> void WriteThenClose(int fd, Write&& write) {
     try {
-        write(fd, text);
+        write(fd);
     } catch (...) {
         ::close(fd);
         throw;
     }
     if (::close(fd) != 0 && errno != EINTR) {
         throw FileError(errno);
+    }
+}
+
+void WriteAndClose(int fd, std::string_view text) {
+    WriteThenClose(fd, [text](int open) { WriteAll(open, text); });
+}
+
+std::size_t ReadAtOffset(int fd, char* buffer, std::size_t size, std::int64_t offset) {
+    for (;;) {
+        const ssize_t got = ::pread(fd, buffer, size, static_cast<off_t>(offset));
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            throw FileError(errno);
+        }
+    }
+}
+
+void WriteAllAt(int fd, std::string_view text, std::int64_t offset) {
+    while (!text.empty()) {
+        const ssize_t written = ::pwrite(fd, text.data(), text.size(), static_cast<off_t>(offset));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw FileError(errno);
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+        offset += written;
+    }
+}
+
+void Flush(int fd) {
+    if (::fsync(fd) != 0) {
+        throw FileError(errno);
+    }
+}
+
+// Keeps the program's other appenders out while this one finds the end of the log's text and
+// writes there, until the file is closed. A lock held by anything else is waited for a moment
+// only: the entry matters more than the order.
+void LockForAppend(int fd) {
+    static constexpr int Tries = 200;
+    static constexpr useconds_t Pause = 10'000;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    for (int tried = 0; tried < Tries; ++tried) {
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0 ||
+            (errno != EAGAIN && errno != EACCES && errno != EINTR)) {
+            return; // locked, or a file system without locks
+        }
+        ::usleep(Pause);
+    }
+}
+
+// Where a log's text ends, as every reader takes it: at its first byte 26, else at the end of
+// the file.
+struct TextEnd {
+    std::int64_t Offset = 0;
+    // The text is empty or its last line has its line break: a CR, or the LF of a CR LF.
+    bool EndsLine = true;
+};
+
+TextEnd FindTextEnd(int fd) {
+    std::vector<char> buffer(LogChunkSize);
+    std::int64_t offset = 0;
+    char last = '\0';
+    char beforeLast = '\0';
+    for (;;) {
+        const std::size_t got = ReadAtOffset(fd, buffer.data(), buffer.size(), offset);
+        const std::string_view chunk(buffer.data(), got);
+        const std::size_t stop = chunk.find(EndOfText);
+        const std::string_view text = chunk.substr(0, stop);
+        if (!text.empty()) {
+            beforeLast = text.size() > 1 ? text[text.size() - 2] : last;
+            last = text.back();
+        }
+        offset += static_cast<std::int64_t>(text.size());
+        if (got == 0 || stop != std::string_view::npos) {
+            break;
+        }
+    }
+    return {offset, offset == 0 || last == '\r' || (last == '\n' && beforeLast == '\r')};
+}
+
+std::string BytesAt(int fd, std::int64_t offset, std::int64_t size) {
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const std::size_t read = ReadAtOffset(fd, bytes.data() + got, bytes.size() - got,
+                                              offset + static_cast<std::int64_t>(got));
+        if (read == 0) {
+            throw FileError(EIO); // the file shrank under the lock: another writer
+        }
+        got += read;
+    }
+    return bytes;
+}
+
+// Writes the line at the end of the file; a failure part-way takes it back, as AppendAll does.
+void AppendAtEnd(int fd, std::string_view placed, std::int64_t size) {
+    try {
+        WriteAllAt(fd, placed, size);
+        Flush(fd);
+    } catch (...) {
+        CutBack(fd, size);
+        throw;
+    }
+}
+
+// Writes the line at the text's end, before the byte 26 there, moving that byte and all after
+// it along. The growth past the old end goes first, so that a full disk fails before any old
+// byte has changed. The byte 26 at the text's end is overwritten last, in one byte, once the
+// rest is on disk: until then every reader stops there and finds the old text. A failure
+// puts the old bytes back.
+void InsertAtTextEnd(int fd, std::string_view placed, std::int64_t textEnd, std::int64_t size) {
+    const std::string tail = BytesAt(fd, textEnd, size - textEnd);
+    const std::string moved = std::string(placed) + tail;
+    const std::string_view bytes(moved);
+    try {
+        WriteAllAt(fd, bytes.substr(tail.size()), size);
+    } catch (...) {
+        CutBack(fd, size);
+        throw;
+    }
+    try {
+        WriteAllAt(fd, bytes.substr(1, tail.size() - 1), textEnd + 1);
+        Flush(fd);
+        WriteAllAt(fd, bytes.substr(0, 1), textEnd);
+        Flush(fd);
+    } catch (...) {
+        try {
+            WriteAllAt(fd, tail, textEnd);
+            CutBack(fd, size);
+            Flush(fd);
+        } catch (const FileError&) {
+            // The write's own error is the one to report.
+        }
+        throw;
+    }
+}
+
+void AppendEntry(int fd, const std::string& entry, const BeforeLogLine& beforeWrite) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        throw FileError(errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        WriteAll(fd, entry); // a device has no text to find the end of
+        return;
+    }
+    LockForAppend(fd);
+    const TextEnd end = FindTextEnd(fd);
+    const std::string placed = end.EndsLine ? entry : std::string(LineEnd) + entry;
+    if (beforeWrite) {
+        beforeWrite(end.Offset + static_cast<std::int64_t>(placed.size() - entry.size()));
+    }
+    if (::fstat(fd, &info) != 0) {
+        throw FileError(errno);
+    }
+    const std::int64_t size{info.st_size};
+    if (end.Offset >= size) {
+        AppendAtEnd(fd, placed, size);
+    } else {
+        InsertAtTextEnd(fd, placed, end.Offset, size);
     }
 }
 
@@ -143,15 +319,7 @@ std::string InputFile::ReadUpTo(std::size_t most) {
 }
 
 std::size_t InputFile::ReadAt(char* buffer, std::size_t size, std::int64_t offset) {
-    for (;;) {
-        const ssize_t got = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
-        if (got >= 0) {
-            return static_cast<std::size_t>(got);
-        }
-        if (errno != EINTR) {
-            throw FileError(errno);
-        }
-    }
+    return ReadAtOffset(fd_, buffer, size, offset);
 }
 
 bool NameExists(const std::string& path) {
@@ -187,7 +355,7 @@ void WriteNewFile(const std::string& path, std::string_view text) {
 }
 
 void AppendToFile(const std::string& path, std::string_view text) {
-    WriteAndClose(OpenOrThrow(path, O_WRONLY | O_APPEND), text, AppendAll);
+    WriteThenClose(OpenOrThrow(path, O_WRONLY | O_APPEND), [text](int fd) { AppendAll(fd, text); });
 }
 
 void CreateLog(const std::string& path, std::string_view header) {
@@ -208,11 +376,14 @@ bool CreateLogIfMissing(const std::string& path, std::string_view header) {
     return true;
 }
 
-void AppendLogLine(const std::string& path, std::string_view line) {
+void AppendLogLine(const std::string& path, std::string_view line,
+                   const BeforeLogLine& beforeWrite) {
     if (HoldsControlByte(line)) {
         throw VokError("The entry holds a control character and was not written");
     }
-    AppendToFile(path, std::string(line).append(LineEnd));
+    const std::string entry = std::string(line).append(LineEnd);
+    WriteThenClose(OpenOrThrow(path, O_RDWR),
+                   [&entry, &beforeWrite](int fd) { AppendEntry(fd, entry, beforeWrite); });
 }
 
 std::string WholeFileBytes(const std::string& path) {

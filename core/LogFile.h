@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,8 +69,19 @@ void CreateLog(const std::string& path, std::string_view header);
 // already has the name; false then, and that is left as it is.
 bool CreateLogIfMissing(const std::string& path, std::string_view header);
 
-// Appends one line and its line end to an existing log. A line holding a control byte is
-// refused (VokError) and nothing is written: it would split the line or end the log's text.
-void AppendLogLine(const std::string& path, std::string_view line);
+// Called with the offset at which an appended line will begin, before any byte is written.
+using BeforeLogLine = std::function<void(std::int64_t lineOffset)>;
+
+// Appends one line and its line end to an existing log, where every reader counts it: on a
+// line of its own at the end of the log's text. That is before the first byte 26, which stays
+// after it with everything that follows, and after a CR LF when the text's last line has no
+// line break (a CR ends a line; a lone LF does not). A line holding a control byte is refused
+// (VokError) and nothing is written: it would split the line or end the log's text. The
+// program's other appenders wait meanwhile; beforeWrite, when given, is called then (not for a
+// log that is no regular file), and what it raises stops the append. A failure part-way
+// leaves the log as it was, and a reader at any moment finds either the old text or the text
+// with the whole line. Raises FileError.
+void AppendLogLine(const std::string& path, std::string_view line,
+                   const BeforeLogLine& beforeWrite = {});
 
 } // namespace vok

@@ -86,8 +86,12 @@ TalliedLog TallyExistingLogBytes(const std::string& path, bool& hushed) {
     std::int64_t bytesRead = 0;
     try {
         ForEachChunk(path, [&tally, &bytesRead](std::string_view chunk) {
-            bytesRead += static_cast<std::int64_t>(chunk.size());
-            return tally.Feed(chunk, IgnoreLine);
+            const bool more = tally.Feed(chunk, IgnoreLine);
+            // Only the text counts: an entry placed before the byte 26 after this read took
+            // the place of bytes read here.
+            bytesRead += static_cast<std::int64_t>(
+                more ? chunk.size() : chunk.substr(0, chunk.find(EndOfText)).size());
+            return more;
         });
         tally.Finish(IgnoreLine);
     } catch (...) {

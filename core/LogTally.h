@@ -149,8 +149,8 @@ void TallyFileLines(const std::string& path, LogTally& tally, OnLine&& onLine) {
 // there is no plan file), read first: a bad one raises as ReadPlanFile and counts nothing.
 std::int32_t TallyExistingLog(const std::string& path, bool& hushed);
 
-// A log's tally, the plan it was counted by, and how many of its bytes it read: what was
-// appended past them was not counted.
+// A log's tally, the plan it was counted by, and how many bytes of its text it read (up to its
+// first byte 26): what was appended past them was not counted.
 struct TalliedLog {
     std::int32_t VoksLeft = 0;
     std::int64_t BytesRead = 0;

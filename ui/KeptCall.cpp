@@ -2,6 +2,7 @@
 #include "ui/KeptCall.h"
 
 #include "core/Errors.h"
+#include "core/LogFile.h"
 #include "ui/Latin1Text.h"
 
 #include <filesystem>
@@ -69,20 +70,15 @@ void KeptCall::Stop(std::int64_t elapsedMs) {
     Write(true);
 }
 
-void KeptCall::BeforeAppend(const std::string& logPath, const std::string& entry) {
+void KeptCall::Log(const std::string& logPath, const std::string& entry) {
     if (!record_ || !onDisk_) {
+        AppendLogLine(logPath, entry);
         return;
     }
-    onDisk_ = MarkCallBeingLogged(RecordPath, *record_, logPath, entry);
+    // Marked, stopped again or gone, the file no longer holds record_ as it was.
+    written_ = false;
+    onDisk_ = LogCallEntry(RecordPath, *record_, logPath, entry);
     written_ = onDisk_;
-}
-
-void KeptCall::AppendFailed() {
-    if (!record_ || onDisk_) {
-        return;
-    }
-    record_->State = CallState::Stopped;
-    Write(false);
 }
 
 void KeptCall::Write(bool mayReport) {

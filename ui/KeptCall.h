@@ -26,13 +26,10 @@ public:
     void Refresh(std::int64_t elapsedMs, bool mayReport = true);
     // Writes the call as stopped at the elapsed time: its entry is about to be offered.
     void Stop(std::int64_t elapsedMs);
-    // Marks the record as being logged with the entry at the log's end, just before the
-    // append; one that cannot be marked is removed. Raises FileError when it can be neither:
-    // the entry must not be appended then.
-    void BeforeAppend(const std::string& logPath, const std::string& entry);
-    // The append failed: a record removed for want of its mark is kept again, quietly, as
-    // the entry is not in the log.
-    void AppendFailed();
+    // Appends the call's entry to the log, the record on disk marked as being logged just
+    // before (LogCallEntry): a failed append keeps the record, so that the call can still be
+    // logged. Raises as AppendLogLine.
+    void Log(const std::string& logPath, const std::string& entry);
     // Removes the record and lets go of the lock: the call's entry was answered. A record that
     // cannot be removed raises FileError and is kept, as is the lock.
     void End();

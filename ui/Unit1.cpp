@@ -266,15 +266,16 @@ QString TForm1::ConfirmEntryText(const QString& entry) const {
 }
 
 bool TForm1::ConfirmAndAppendEntry(const QString& entry,
-                                   const std::function<void()>& beforeAppend) {
+                                   const std::function<void(const std::string&)>& append) {
     if (platform_.MessageDlg(ConfirmEntryText(entry), DialogKind::Confirm, DialogButtons::YesNo) !=
         DialogAnswer::Yes) {
         return false;
     }
-    if (beforeAppend) {
-        beforeAppend();
+    if (append) {
+        append(ToBytes(entry));
+    } else {
+        AppendLogLine(Shared.LogFileName, ToBytes(entry));
     }
-    AppendLogLine(Shared.LogFileName, ToBytes(entry));
     return true;
 }
 
@@ -429,15 +430,9 @@ void TForm1::StopButtonClick() {
         stopped_->Entry = TimedEntryFromDisplay();
     }
     if (!stopped_->Answered) {
-        const std::string entry = ToBytes(*stopped_->Entry);
-        try {
-            ConfirmAndAppendEntry(*stopped_->Entry, [this, &entry] {
-                kept_.BeforeAppend(Shared.LogFileName, entry);
-            });
-        } catch (...) {
-            kept_.AppendFailed();
-            throw;
-        }
+        ConfirmAndAppendEntry(*stopped_->Entry, [this](const std::string& entry) {
+            kept_.Log(Shared.LogFileName, entry);
+        });
         stopped_->Answered = true;
     }
     // A failed append above keeps the record, so the call can still be logged.
@@ -633,8 +628,8 @@ void TForm1::OfferUnfinishedCall() {
     const bool logged =
         platform_.MessageDlg(text, DialogKind::Confirm, DialogButtons::YesNo) == DialogAnswer::Yes;
     if (logged) {
-        MarkCallBeingLogged(recordPath, *record, Shared.LogFileName, ToBytes(entry));
-        AppendLogLine(Shared.LogFileName, ToBytes(entry));
+        // A failed append leaves the record, so that the next start offers the call again.
+        LogCallEntry(recordPath, *record, Shared.LogFileName, ToBytes(entry));
     }
     RemoveCallRecord(recordPath);
     if (logged) {

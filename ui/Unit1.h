@@ -98,10 +98,10 @@ public:
     void PlanSaved();
     void TallyLog();
     void UpdateTick();
-    // Offers the entry for the log and appends it on Yes, running beforeAppend first; true
+    // Offers the entry for the log and appends it on Yes, through append when given; true
     // when it was written.
     bool ConfirmAndAppendEntry(const QString& entry,
-                               const std::function<void()>& beforeAppend = {});
+                               const std::function<void(const std::string&)>& append = {});
     // Offers a call whose record a program that ended mid-call left behind.
     void OfferUnfinishedCall();
     // With a plan period, offers once per period boundary to reset a log that holds entries

@@ -5,6 +5,7 @@
 #include "core/CallLock.h"
 #include "core/Errors.h"
 #include "core/LogFile.h"
+#include "core/LogTally.h"
 
 #include <atomic>
 #include <filesystem>
@@ -33,10 +34,10 @@ const std::string MondayLine =
 const std::string FirstFormatLine =
     "VokTimer call 1\t2026-12-14T10:00:05\tMon\t14/12/26\t10:00:05\tDaytime\t123456\t61000\r\n";
 
-CallRecord InState(CallState state, std::int64_t logSize = 0, std::string entry = {}) {
+CallRecord InState(CallState state, std::int64_t entryOffset = 0, std::string entry = {}) {
     CallRecord record = Monday;
     record.State = state;
-    record.LogSize = logSize;
+    record.EntryOffset = entryOffset;
     record.Entry = std::move(entry);
     return record;
 }
@@ -211,8 +212,9 @@ TEST(CallRecordTest, ABeingLoggedRecordKnowsWhetherItsEntryReachedTheLog) {
     test::WriteBytes(log, header);
     CallRecord call = InState(CallState::Stopped);
     WriteCallRecord(record, call);
-    ASSERT_TRUE(MarkCallBeingLogged(record, call, log, entry));
-    EXPECT_EQ(call, InState(CallState::Logging, static_cast<std::int64_t>(header.size()), entry));
+    const auto end = static_cast<std::int64_t>(header.size());
+    ASSERT_TRUE(MarkCallBeingLogged(record, call, end, entry));
+    EXPECT_EQ(call, InState(CallState::Logging, end, entry));
     EXPECT_EQ(ReadCallRecord(record), call);
 
     const struct {
@@ -238,21 +240,113 @@ TEST(CallRecordTest, ABeingLoggedRecordKnowsWhetherItsEntryReachedTheLog) {
 
 TEST(CallRecordTest, ARecordThatCannotBeMarkedIsRemovedBeforeTheAppend) {
     TempFolder folder;
-    const std::string log = folder / "voklog.txt";
-    test::WriteBytes(log, test::HeaderLine);
     // A folder in the record's place cannot be written or removed: nothing may be appended.
     std::filesystem::create_directories(folder.Path() / "voklog.call" / "inside");
     CallRecord call = InState(CallState::Stopped);
-    EXPECT_THROW(MarkCallBeingLogged(folder / "voklog.call", call, log, "x"), FileError);
+    EXPECT_THROW(MarkCallBeingLogged(folder / "voklog.call", call, 0, "x"), FileError);
     // A record that cannot be written but can be removed goes before the append.
     std::filesystem::remove_all(folder / "voklog.call");
     std::filesystem::create_symlink("/dev/full", folder / "voklog.call");
-    EXPECT_FALSE(MarkCallBeingLogged(folder / "voklog.call", call, log, "x"));
+    EXPECT_FALSE(MarkCallBeingLogged(folder / "voklog.call", call, 0, "x"));
     EXPECT_FALSE(NameExists(folder / "voklog.call"));
-    // A log that cannot be sized is not marked: its append fails.
-    WriteCallRecord(folder / "voklog.call", call);
-    EXPECT_TRUE(MarkCallBeingLogged(folder / "voklog.call", call, folder / "gone.txt", "x"));
-    EXPECT_EQ(ReadCallRecord(folder / "voklog.call"), InState(CallState::Stopped));
+}
+
+// Stops an append at the moment the program would be killed after marking its record.
+struct KilledBeforeTheAppend {};
+
+// The entry goes where the log's text ends, which need not be the log's end; the record's mark
+// names that place, so that a start after a kill knows whether the entry got there.
+TEST(CallRecordTest, TheMarkNamesWhereTheEntryLands) {
+    TempFolder folder;
+    const std::string log = folder / "voklog.txt";
+    const std::string record = folder / "voklog.call";
+    const std::string entry = "4     Mon   14/12/26   10:00:05   00:01:01";
+    const auto header = static_cast<std::int64_t>(test::HeaderLine.size());
+    const std::int64_t refund = 9; // "-5 refund"
+    const struct {
+        const char* Name;
+        std::string Log;
+        std::int64_t EntryOffset;
+    } cases[] = {
+        {"a last line with its line break", test::HeaderLine, header},
+        {"a last line without one", test::HeaderLine + "-5 refund", header + refund + 2},
+        {"text ended by byte 26", test::HeaderLine + "\x1a", header},
+        {"byte 26 and more after it", test::HeaderLine + "-5 refund\x1a" + entry + "\r\n",
+         header + refund + 2},
+    };
+    for (const auto& c : cases) {
+        // Killed after the mark, before the append: the entry is not there.
+        test::WriteBytes(log, c.Log);
+        CallRecord call = InState(CallState::Stopped);
+        WriteCallRecord(record, call);
+        EXPECT_THROW(AppendLogLine(log, entry,
+                                   [&](std::int64_t at) {
+                                       MarkCallBeingLogged(record, call, at, entry);
+                                       throw KilledBeforeTheAppend{};
+                                   }),
+                     KilledBeforeTheAppend)
+            << c.Name;
+        EXPECT_EQ(test::ReadBytes(log), c.Log) << c.Name;
+        EXPECT_EQ(ReadCallRecord(record), InState(CallState::Logging, c.EntryOffset, entry))
+            << c.Name;
+        EXPECT_FALSE(CallEntryIsLogged(*ReadCallRecord(record), log)) << c.Name;
+        // Killed after the append, before the record went: the entry is there, once.
+        call = InState(CallState::Stopped);
+        WriteCallRecord(record, call);
+        EXPECT_TRUE(LogCallEntry(record, call, log, entry)) << c.Name;
+        EXPECT_EQ(ReadCallRecord(record), InState(CallState::Logging, c.EntryOffset, entry))
+            << c.Name;
+        EXPECT_TRUE(CallEntryIsLogged(*ReadCallRecord(record), log)) << c.Name;
+    }
+}
+
+// The status counts a call being logged from its record unless the tally it read holds the
+// entry: a tally read before the entry took the place of a byte 26 must not count it as logged.
+TEST(CallRecordTest, ATallyReadBeforeTheEntryWasPlacedDoesNotHoldIt) {
+    TempFolder folder;
+    const std::string log = folder / "voklog.txt";
+    const std::string record = folder / "voklog.call";
+    const std::string entry = "4     Mon   14/12/26   10:00:05   00:01:01";
+    test::WriteBytes(log, test::HeaderLine + "\x1a" + std::string(2 * entry.size(), 'o'));
+    bool hushed = false;
+    const TalliedLog before = TallyExistingLogBytes(log, hushed);
+    CallRecord call = InState(CallState::Stopped);
+    WriteCallRecord(record, call);
+    ASSERT_TRUE(LogCallEntry(record, call, log, entry));
+    EXPECT_FALSE(CallEntryIsLogged(call, log, before.BytesRead));
+    const TalliedLog after = TallyExistingLogBytes(log, hushed);
+    EXPECT_EQ(before.VoksLeft - after.VoksLeft, 4);
+    EXPECT_TRUE(CallEntryIsLogged(call, log, after.BytesRead));
+}
+
+// A failed append leaves the call where the next start offers it, also when the disk that
+// refused the line refused the record's mark first.
+TEST(CallRecordTest, AFailedAppendLeavesTheRecordOnOffer) {
+    TempFolder folder;
+    const std::string log = folder / "voklog.txt";
+    const std::string record = folder / "voklog.call";
+    const std::string entry = "4     Mon   14/12/26   10:00:05   00:01:01";
+    const CallRecord stopped = InState(CallState::Stopped);
+    const std::string stoppedText = CallRecordText(stopped);
+
+    CallRecord call = stopped;
+    WriteCallRecord(record, call);
+    EXPECT_EQ(test::ErrorText<FileError>([&] { LogCallEntry(record, call, log, entry); }),
+              "File not found");
+    EXPECT_EQ(test::ReadBytes(record), stoppedText) << "a missing log: no mark";
+
+    // The disk takes the stopped record but not the longer marked one, nor the line.
+    const std::string logBytes = test::HeaderLine + std::string(stoppedText.size(), 'x') + "\r\n";
+    test::WriteBytes(log, logBytes);
+    std::string error;
+    {
+        const test::FileSizeLimit limit(stoppedText.size() + 1);
+        error = test::ErrorText<FileError>([&] { LogCallEntry(record, call, log, entry); });
+    }
+    EXPECT_EQ(error, "I/O error " + std::to_string(EFBIG));
+    EXPECT_EQ(test::ReadBytes(record), stoppedText) << "kept again after the failed mark";
+    EXPECT_EQ(test::ReadBytes(log), logBytes);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"voklog.call", "voklog.txt"}));
 }
 
 // Several programs take and let go of the lock as fast as they can: never two at once.

@@ -197,7 +197,7 @@ std::string StoppedRecord(CallState state) {
     record.ElapsedMs = 3'000;
     record.State = state;
     if (state == CallState::Logging) {
-        record.LogSize = static_cast<std::int64_t>(Log562.size());
+        record.EntryOffset = static_cast<std::int64_t>(Log562.size());
         record.Entry = Entry;
     }
     return CallRecordText(record);

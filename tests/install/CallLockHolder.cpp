@@ -50,8 +50,7 @@ int TimeCalls(int count) {
         vok::WriteCallRecord(RecordPath, record);
         const std::string entry =
             vok::TimedEntry("2", record.Day, record.Date, record.StartTime, "00:00:03");
-        vok::MarkCallBeingLogged(RecordPath, record, std::string(vok::DefaultLogFileName), entry);
-        vok::AppendLogLine(std::string(vok::DefaultLogFileName), entry);
+        vok::LogCallEntry(RecordPath, record, std::string(vok::DefaultLogFileName), entry);
         vok::RemoveCallRecord(RecordPath);
         lock.Release();
     }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 
 namespace vok::ui::testing {
 namespace {
@@ -58,6 +59,49 @@ TEST_F(CallLogWindowTest, SavingRewritesTheLogFromTheMemo) {
     EXPECT_EQ(Form1().VoksLeftAfter->text(), "618");
     EXPECT_EQ(Form1().Label11->text(), "10:18");
     EXPECT_TRUE(Form1().Shared.Hushed);
+}
+
+// A credit typed on the last line is saved as typed, without a line break; the entry the next
+// Stop or the dialog logs begins a line of its own, and both count.
+TEST_F(CallLogWindowTest, AnEntryLoggedAfterALastLineSavedWithoutABreakCounts) {
+    const struct {
+        const char* Name;
+        std::function<void()> Log;
+        std::string Entry;
+        const char* VoksLeft;
+    } cases[] = {
+        {"Stop",
+         [this] {
+             Form1().Start->click();
+             platform.Advance(65000);
+             Form1().StopButton->click();
+         },
+         "4     Tue   15/12/26   10:40:00   00:01:05", "571"},
+        {"the dialog",
+         [this] {
+             AddUnlogged([this] {
+                 Form3().Duration->setText("15");
+                 Form3().StartTime->setText("20:00");
+                 Form3().OK->click();
+             });
+         },
+         "15    Tue   15/12/26   20:00          15", "560"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteLogWithUnits({30});
+        StartProgram();
+        ViewLog([this] {
+            Type("-5 refund");
+            Form2().Button2->click();
+        });
+        const std::string saved =
+            Header + "\r\n30     Mon   14/12/26   10:00:00   00:01:00\r\n-5 refund";
+        ASSERT_EQ(ReadBytes("voklog.txt"), saved) << "saved as typed";
+        c.Log();
+        EXPECT_EQ(ReadBytes("voklog.txt"), saved + "\r\n" + c.Entry + "\r\n");
+        EXPECT_EQ(Form1().VoksLeftDisp->text(), c.VoksLeft);
+    }
 }
 
 TEST_F(CallLogWindowTest, AnUneditedLogSavesAsTheSameBytes) {

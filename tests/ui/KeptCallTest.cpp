@@ -286,6 +286,38 @@ TEST_F(KeptCallTest, AFailedRecoveryAppendKeepsTheRecordForTheNextStart) {
     EXPECT_FALSE(CallLockIsHeld(LockName));
 }
 
+// A disk too full for the record's mark and then for the entry: Yes to the offer fails with
+// the disk's error, and the next start offers the call again, which is then logged once.
+TEST_F(KeptCallTest, ARecoveredCallOnAFullDiskIsOfferedAgainAtTheNextStart) {
+    WriteLogWithUnits({10, 10, 10});
+    const std::string log = ReadBytes("voklog.txt");
+    const std::string stopped = CallRecordText(Stopped(LeftOnMondayEvening()));
+    // The disk takes the stopped record again, but not the longer marked one, nor the line.
+    ASSERT_GT(log.size(), stopped.size());
+    std::optional<test::FileSizeLimit> full;
+    platform.WhileMessageShown = [&full, &stopped](const ScriptedPlatform::Message&) {
+        full.emplace(stopped.size() + 1);
+    };
+    WriteCallRecord(RecordName, LeftOnMondayEvening());
+    StartProgram();
+    Fire(Form1().Timer2);
+    full.reset();
+    EXPECT_EQ(platform.MessageTexts(), QStringList{Unfinished + ConfirmText(LeftEntry)});
+    ASSERT_EQ(platform.Errors.size(), 1u);
+    EXPECT_EQ(platform.Errors[0], "I/O error 27."); // EFBIG: the file may grow no further
+    EXPECT_EQ(ReadBytes("voklog.txt"), log);
+    EXPECT_EQ(ReadBytes(RecordName), stopped);
+
+    platform.WhileMessageShown = {};
+    platform.Messages.clear();
+    StartProgram();
+    Fire(Form1().Timer2);
+    EXPECT_EQ(platform.MessageTexts(), QStringList{Unfinished + ConfirmText(LeftEntry)});
+    EXPECT_EQ(ReadBytes("voklog.txt"), log + LeftEntry.toStdString() + "\r\n");
+    EXPECT_FALSE(std::filesystem::exists(RecordName));
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), "567");
+}
+
 struct BadRecordCase {
     const char* Name;
     std::string Text;
@@ -335,29 +367,48 @@ INSTANTIATE_TEST_SUITE_P(
                       "\t5000\t999999999999999999\r\n"}),
     [](const auto& tested) { return std::string(tested.param.Name); });
 
-// The program ended while logging a call: the record was marked with the log's size and the
-// entry, then the program was killed before the append, or after it and before the record
-// was removed. The next start logs the call exactly once.
+// The program ended while logging a call: the record was marked with the entry's place in the
+// log, then the program was killed before the append, or after it and before the record was
+// removed. The next start logs the call exactly once, on a line of its own where the log's text
+// ends, whatever ended the text.
 struct KilledCase {
     const char* Name;
     bool Appended;       // the entry reached the log before the kill
     DialogAnswer Answer; // to the offer, if the call is offered
     int EntriesAfter;    // of the call, in the log
+    std::string Ending;  // the log's bytes after its one entry of 10 units
+    const char* VoksLeft;
 };
+
+void PrintTo(const KilledCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class KilledWhileLoggingTest : public FormsFixture,
                                public ::testing::WithParamInterface<KilledCase> {};
 
+struct KilledBeforeTheAppend {};
+
 TEST_P(KilledWhileLoggingTest, TheCallIsLoggedOnceWhateverTheAnswer) {
     const KilledCase& c = GetParam();
     WriteLogWithUnits({10});
+    const std::string before = ReadBytes("voklog.txt") + c.Ending;
+    WriteBytes("voklog.txt", before);
     CallRecord record = Stopped(LeftOnMondayEvening());
     WriteCallRecord(RecordName, record);
+    const std::string entry = LeftEntry.toStdString();
     // As Stop and the start-up offer do, up to the kill.
-    ASSERT_TRUE(MarkCallBeingLogged(RecordName, record, "voklog.txt", LeftEntry.toStdString()));
     if (c.Appended) {
-        AppendLogLine("voklog.txt", LeftEntry.toStdString());
+        ASSERT_TRUE(LogCallEntry(RecordName, record, "voklog.txt", entry));
+    } else {
+        EXPECT_THROW(AppendLogLine("voklog.txt", entry,
+                                   [&](std::int64_t at) {
+                                       MarkCallBeingLogged(RecordName, record, at, entry);
+                                       throw KilledBeforeTheAppend{};
+                                   }),
+                     KilledBeforeTheAppend);
     }
+    ASSERT_EQ(RecordOnDisk()->State, CallState::Logging);
     platform.Answers = {c.Answer};
     StartProgram();
     Fire(Form1().Timer2);
@@ -366,19 +417,36 @@ TEST_P(KilledWhileLoggingTest, TheCallIsLoggedOnceWhateverTheAnswer) {
     EXPECT_FALSE(std::filesystem::exists(RecordName));
     const std::string log = ReadBytes("voklog.txt");
     int entries = 0;
-    for (auto at = log.find(LeftEntry.toStdString()); at != std::string::npos;
-         at = log.find(LeftEntry.toStdString(), at + 1)) {
+    for (auto at = log.find(entry); at != std::string::npos; at = log.find(entry, at + 1)) {
         ++entries;
+        EXPECT_EQ(log.substr(at - 2, 2), "\r\n") << "on a line of its own";
     }
     EXPECT_EQ(entries, c.EntriesAfter);
-    EXPECT_EQ(Form1().VoksLeftDisp->text(), c.EntriesAfter == 1 ? "587" : "590");
+    const std::size_t textEnd = std::min(before.find('\x1a'), before.size());
+    EXPECT_EQ(log.substr(log.size() - (before.size() - textEnd)), before.substr(textEnd))
+        << "what lay after a byte 26 is kept";
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), c.VoksLeft);
 }
+
+const std::string NoLineBreak = "-5 refund";
+const std::string AfterByte26 = "\x1a"
+                                "3     Mon   14/12/26   11:00:00   00:01:00\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Kills, KilledWhileLoggingTest,
-    ::testing::Values(KilledCase{"AfterTheAppend", true, DialogAnswer::Yes, 1},
-                      KilledCase{"BeforeTheAppendThenYes", false, DialogAnswer::Yes, 1},
-                      KilledCase{"BeforeTheAppendThenNo", false, DialogAnswer::No, 0}),
+    ::testing::Values(KilledCase{"AfterTheAppend", true, DialogAnswer::Yes, 1, "", "587"},
+                      KilledCase{"BeforeTheAppendThenYes", false, DialogAnswer::Yes, 1, "", "587"},
+                      KilledCase{"BeforeTheAppendThenNo", false, DialogAnswer::No, 0, "", "590"},
+                      KilledCase{"AfterTheAppendToALineWithoutABreak", true, DialogAnswer::Yes, 1,
+                                 NoLineBreak, "592"},
+                      KilledCase{"BeforeTheAppendToALineWithoutABreakThenYes", false,
+                                 DialogAnswer::Yes, 1, NoLineBreak, "592"},
+                      KilledCase{"AfterTheAppendBeforeAByte26", true, DialogAnswer::Yes, 1,
+                                 AfterByte26, "587"},
+                      KilledCase{"BeforeTheAppendBeforeAByte26ThenYes", false, DialogAnswer::Yes, 1,
+                                 AfterByte26, "587"},
+                      KilledCase{"BeforeTheAppendBeforeAByte26ThenNo", false, DialogAnswer::No, 0,
+                                 AfterByte26, "590"}),
     [](const auto& tested) { return std::string(tested.param.Name); });
 
 TEST_F(KeptCallTest, ARecordOfTheFirstFormatIsOffered) {
