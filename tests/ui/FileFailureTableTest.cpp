@@ -256,23 +256,13 @@ protected:
         EXPECT_EQ(Form1().VoksLeftDisp->text(), QString(row.UnitsLeft));
         Disk expected = Expected(row.Disk);
         if (row.Op == Operation::Stop) {
-            // The entry is not logged: the call's record and lock stay for a repeated Stop.
-            // A log that could be sized was marked in the record before the append, which
-            // failed and left that size as it was.
-            const std::string stopped =
-                "file: VokTimer call 2\t2026-12-15T10:40:00\tTue\t15/12/26\t"
-                "10:40:00\tDaytime\t1000000\t65000\tstate=";
-            const std::optional<std::int64_t> logSize = SizeOfFile("voklog.txt");
-            expected["voklog.call"] =
-                logSize ? stopped + "logging\tlogSize=" + std::to_string(*logSize) +
-                              "\tentry=4     Tue   15/12/26   10:40:00   00:01:05\r\n"
-                        : stopped + "stopped\r\n";
-            if (row.Mode == Failure::PartWay) {
-                // A disk too full for the line was too full for the record's mark: the record
-                // went before the append, so that the call could never be logged twice, and
-                // was kept again, as stopped, once the append had failed.
-                expected["voklog.call"] = stopped + "stopped\r\n";
-            }
+            // The entry is not logged: the call's record and lock stay for a repeated Stop,
+            // as stopped. The record is marked only once the log is open for the append, and
+            // none of these logs opens; a disk too full for the line was too full for the
+            // record's mark: the record went before the append, so that the call could never
+            // be logged twice, and was kept again once the append had failed.
+            expected["voklog.call"] = "file: VokTimer call 2\t2026-12-15T10:40:00\tTue\t15/12/26\t"
+                                      "10:40:00\tDaytime\t1000000\t65000\tstate=stopped\r\n";
             expected["voklog.call.lock"] = "file: ";
         }
         EXPECT_EQ(DiskNow(), expected);
