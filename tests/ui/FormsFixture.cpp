@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPushButton>
 
@@ -15,7 +14,8 @@ void ExpectColumnsLineUp(const QWidget& editor, const QWidget& beside) {
     const QFontMetrics metrics(editor.font());
     EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")),
               metrics.horizontalAdvance(QStringLiteral("WWWW")));
-    EXPECT_TRUE(QFontInfo(editor.font()).fixedPitch());
+    // Not QFontInfo::fixedPitch(): fontconfig leaves the spacing of some monospaced fonts
+    // unset (Debian's Noto Sans Mono), and the widths are what the user sees.
     EXPECT_EQ(editor.font().family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     EXPECT_EQ(beside.font(), FormFont(11)) << "the window's other fonts stay";
 }
