@@ -57,18 +57,19 @@ PanelView ViewOf(const TForm1& form) {
 PanelIcon::PanelIcon(TForm1& form, Platform& platform) : form_(form), platform_(platform) {
     form_.Watch(*this);
     form_.installEventFilter(this);
-    platform_.WhenPanelKnown(
-        [this](bool present) { Guarded(platform_, [this, present] { PanelKnown(present); }); });
+    platform_.FollowPanel(
+        [this](bool present) { Guarded(platform_, [this, present] { PanelChanged(present); }); });
 }
 
 PanelIcon::~PanelIcon() = default;
 
-void PanelIcon::PanelKnown(bool present) {
+void PanelIcon::PanelChanged(bool present) {
+    const bool firstAnswer = !panelKnown_;
     panelKnown_ = true;
     panelPresent_ = present;
     Refresh();
     // min at start-up minimised the window before the panel answered: it goes to the icon now.
-    if (shown_ && hideWhenShown_ && form_.isMinimized()) {
+    if (firstAnswer && shown_ && hideWhenShown_ && form_.isMinimized()) {
         HideWindows();
     }
     hideWhenShown_ = false;
@@ -77,8 +78,14 @@ void PanelIcon::PanelKnown(bool present) {
 void PanelIcon::TakeOff() {
     shown_ = false;
     platform_.HidePanelIcon();
-    // Hidden to an icon that is gone, the window could not be reached again.
-    if (form_.isHidden()) {
+    if (!panelPresent_) {
+        // The panel is gone, and its task bar may have gone with it: a window hidden to the
+        // icon or minimised could not be reached again.
+        if (form_.isHidden() || form_.isMinimized()) {
+            ShowWindow();
+        }
+    } else if (form_.isHidden()) {
+        // Taken off by the plan: the window goes to the task bar.
         form_.showMinimized();
     }
 }

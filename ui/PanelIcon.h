@@ -49,7 +49,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void PanelKnown(bool present);
+    void PanelChanged(bool present);
     void TakeOff();
     void BuildMenu();
     QAction* AddEntry(const QString& text, void (TForm1::*handler)());

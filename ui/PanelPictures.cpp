@@ -41,6 +41,11 @@ QString IconNameOf(PanelLook look) {
     return AppId;
 }
 
+QString ThemeIconNameOf(PanelLook look) {
+    const QString name = IconNameOf(look);
+    return QIcon::hasThemeIcon(name) ? name : QString();
+}
+
 QIcon IconOf(PanelLook look) {
     return QIcon::fromTheme(IconNameOf(look), DrawnIcon(look));
 }

@@ -62,10 +62,10 @@ public:
     // panel's menu) wait until it is answered, as the windows' own buttons do.
     virtual bool ModalWindowOpen() = 0;
 
-    // Runs whenKnown once, from the event loop after the main window is shown, with whether the
-    // desktop has a panel area for an icon: as soon as one answers, else after a short wait for
-    // a panel starting with the program.
-    virtual void WhenPanelKnown(std::function<void(bool present)> whenKnown) = 0;
+    // Runs changed from the event loop after the main window is shown, with whether the desktop
+    // has a panel area for an icon (as soon as one answers, else after a short wait for a panel
+    // starting with the program), and again whenever a panel comes or goes.
+    virtual void FollowPanel(std::function<void(bool present)> changed) = 0;
     // Puts the icon on the panel with its menu (given before it shows); activated runs when the
     // user clicks the icon.
     virtual void ShowPanelIcon(QMenu& menu, std::function<void()> activated) = 0;

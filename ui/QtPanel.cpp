@@ -23,11 +23,15 @@ const QString NoticeService = QStringLiteral("org.freedesktop.Notifications");
 const QString NoticePath = QStringLiteral("/org/freedesktop/Notifications");
 const QString AppId = QStringLiteral(VOK_APP_ID);
 // A login session starts the panel and the program at once: long enough for a panel to come
-// up, short enough that a desktop without one is settled soon. The window never waits for it.
+// up before Qt's tray icon, which looks once per process, is asked for an XEmbed tray; short
+// enough that a desktop without a panel is settled soon. The window never waits for it.
 constexpr int PanelWaitMs = 5000;
 // A window that is never painted (started minimised) does not hold the icon back for long.
 constexpr int PaintWaitMs = 1000;
+// A panel registers its host with its watcher just after it starts the watcher: a watcher
+// without a host is asked again for as long as the first wait.
 constexpr int HostAskMs = 250;
+constexpr int HostAsks = PanelWaitMs / HostAskMs;
 
 } // namespace
 
@@ -35,9 +39,9 @@ QtPanel::QtPanel() {
     paintLimit_.setSingleShot(true);
     paintLimit_.setInterval(PaintWaitMs);
     connect(&paintLimit_, &QTimer::timeout, this, [this] { AfterFirstPaint(); });
-    waitLimit_.setSingleShot(true);
-    waitLimit_.setInterval(PanelWaitMs);
-    connect(&waitLimit_, &QTimer::timeout, this, [this] { Decide(); });
+    firstWait_.setSingleShot(true);
+    firstWait_.setInterval(PanelWaitMs);
+    connect(&firstWait_, &QTimer::timeout, this, [this] { FirstWaitOver(); });
     askAgain_.setSingleShot(true);
     askAgain_.setInterval(HostAskMs);
     connect(&askAgain_, &QTimer::timeout, this, [this] { AskWhetherHosted(); });
@@ -51,8 +55,8 @@ QtPanel::~QtPanel() {
 
 // Nothing is asked of the session bus until the first window has been painted: connecting to
 // it loads the D-Bus library, which the window's first paint must not wait for.
-void QtPanel::WhenKnown(std::function<void(bool present)> whenKnown) {
-    whenKnown_ = std::move(whenKnown);
+void QtPanel::Follow(std::function<void(bool present)> changed) {
+    changed_ = std::move(changed);
     waitingForPaint_ = true;
     QCoreApplication::instance()->installEventFilter(this);
     paintLimit_.start();
@@ -73,32 +77,44 @@ void QtPanel::AfterFirstPaint() {
     QCoreApplication::instance()->removeEventFilter(this);
     paintLimit_.stop();
     // Once the paint in progress is done.
-    QTimer::singleShot(0, this, [this] { StartWaiting(); });
+    QTimer::singleShot(0, this, [this] { StartWatching(); });
 }
 
-// Qt decides once, at the first tray icon or the first question whether a tray exists, whether
-// to use a D-Bus panel, and never looks again: so it is asked only once a panel's watcher has
-// a host, or when the wait is over.
-void QtPanel::StartWaiting() {
+// The watcher is watched for the program's whole life: a panel may start late, crash, or be
+// restarted, and the item comes and goes with it.
+void QtPanel::StartWatching() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        Decide();
+        FirstWaitOver();
         return;
     }
     watcher_ = std::make_unique<QDBusServiceWatcher>(WatcherService, bus,
-                                                     QDBusServiceWatcher::WatchForRegistration);
-    connect(watcher_.get(), &QDBusServiceWatcher::serviceRegistered, this,
-            [this] { AskWhetherHosted(); });
-    waitLimit_.start();
+                                                     QDBusServiceWatcher::WatchForOwnerChange);
+    connect(
+        watcher_.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
+        [this](const QString&, const QString&, const QString& owner) { WatcherChanged(owner); });
+    // A host may also come or go while its watcher stays. QtDBus connects signals to slots by
+    // name only; the timer's start() asks again.
+    for (const QString& signal : {QStringLiteral("StatusNotifierHostRegistered"),
+                                  QStringLiteral("StatusNotifierHostUnregistered")}) {
+        bus.connect(WatcherService, WatcherPath, WatcherService, signal, &askAgain_, SLOT(start()));
+    }
+    firstWait_.start();
+    asksLeft_ = HostAsks;
     AskWhetherHosted();
 }
 
-// A panel registers its host with the watcher just after it starts the watcher, so the answer
-// may be no for a moment.
-void QtPanel::AskWhetherHosted() {
-    if (decided_) {
-        return;
+// A watcher gone, or another in the first one's place: what was registered with it is shown
+// no more.
+void QtPanel::WatcherChanged(const QString& owner) {
+    Hosted(false);
+    if (!owner.isEmpty()) {
+        asksLeft_ = HostAsks;
+        AskWhetherHosted();
     }
+}
+
+void QtPanel::AskWhetherHosted() {
     QDBusMessage ask = QDBusMessage::createMethodCall(
         WatcherService, WatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Get"));
@@ -109,31 +125,49 @@ void QtPanel::AskWhetherHosted() {
             [this](QDBusPendingCallWatcher* answer) {
                 answer->deleteLater();
                 const QDBusPendingReply<QDBusVariant> reply = *answer;
-                if (reply.isValid() && reply.value().variant().toBool()) {
-                    hosted_ = true;
-                    Decide();
-                } else if (reply.isValid() && !decided_) {
-                    askAgain_.start(); // a watcher without a host yet
+                // No watcher: its coming is watched.
+                if (!reply.isValid()) {
+                    return;
+                }
+                const bool hosted = reply.value().variant().toBool();
+                Hosted(hosted);
+                if (!hosted && asksLeft_ > 0) {
+                    --asksLeft_;
+                    askAgain_.start();
                 }
             });
 }
 
-void QtPanel::Decide() {
-    if (decided_) {
+void QtPanel::Hosted(bool hosted) {
+    hosted_ = hosted;
+    TellIfChanged();
+}
+
+// Qt's tray icon is asked only now, and only without a panel that hosts items: it decides once
+// whether to use such a panel, and the item of our own serves there.
+void QtPanel::FirstWaitOver() {
+    waited_ = true;
+    if (!hosted_ && !qtAsked_) {
+        qtAsked_ = true;
+        qtTray_ = QSystemTrayIcon::isSystemTrayAvailable();
+    }
+    TellIfChanged();
+}
+
+void QtPanel::TellIfChanged() {
+    const bool present = qtTray_ || hosted_;
+    // Until the first wait is over, only a panel's coming is news.
+    if ((!told_ && !present && !waited_) || told_ == present) {
         return;
     }
-    decided_ = true;
-    waitLimit_.stop();
-    askAgain_.stop();
-    watcher_.reset();
-    if (whenKnown_) {
-        // Without a host, Qt's own tray icon may still find an XEmbed tray.
-        whenKnown_(hosted_ || QSystemTrayIcon::isSystemTrayAvailable());
+    told_ = present;
+    if (changed_) {
+        changed_(present);
     }
 }
 
 void QtPanel::ShowIcon(QMenu& menu, std::function<void()> activated) {
-    if (hosted_) {
+    if (!qtTray_) {
         item_ = std::make_unique<StatusNotifierItem>(menu, std::move(activated), toolTip_, look_);
         return;
     }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 class QDBusServiceWatcher;
 class QSystemTrayIcon;
@@ -26,7 +27,7 @@ public:
     QtPanel(const QtPanel&) = delete;
     QtPanel& operator=(const QtPanel&) = delete;
 
-    void WhenKnown(std::function<void(bool present)> whenKnown);
+    void Follow(std::function<void(bool present)> changed);
     void ShowIcon(QMenu& menu, std::function<void()> activated);
     void HideIcon();
     void SetToolTip(const QString& text);
@@ -40,18 +41,26 @@ protected:
 
 private:
     void AfterFirstPaint();
-    void StartWaiting();
+    void StartWatching();
+    void WatcherChanged(const QString& owner);
     void AskWhetherHosted();
-    void Decide();
+    void Hosted(bool hosted);
+    void FirstWaitOver();
+    void TellIfChanged();
 
-    std::function<void(bool)> whenKnown_;
+    std::function<void(bool)> changed_;
     std::unique_ptr<QDBusServiceWatcher> watcher_;
     bool waitingForPaint_ = false;
     QTimer paintLimit_;
-    QTimer waitLimit_;
+    QTimer firstWait_;
     QTimer askAgain_;
-    bool decided_ = false;
-    bool hosted_ = false; // a panel hosts StatusNotifierItems
+    // Asks left before a watcher without a host is taken at its word.
+    int asksLeft_ = 0;
+    bool hosted_ = false;  // a panel hosts StatusNotifierItems now
+    bool qtTray_ = false;  // Qt's tray icon found an XEmbed tray, and is the icon for good
+    bool qtAsked_ = false; // Qt has made its one decision
+    bool waited_ = false;  // the first wait is over
+    std::optional<bool> told_;
     std::unique_ptr<StatusNotifierItem> item_;
     std::unique_ptr<QSystemTrayIcon> icon_;
     QString toolTip_;

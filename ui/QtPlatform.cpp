@@ -227,8 +227,8 @@ QtPanel& QtPlatform::Panel() {
     return *panel_;
 }
 
-void QtPlatform::WhenPanelKnown(std::function<void(bool present)> whenKnown) {
-    Panel().WhenKnown(std::move(whenKnown));
+void QtPlatform::FollowPanel(std::function<void(bool present)> changed) {
+    Panel().Follow(std::move(changed));
 }
 
 void QtPlatform::ShowPanelIcon(QMenu& menu, std::function<void()> activated) {

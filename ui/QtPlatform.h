@@ -36,7 +36,7 @@ public:
     void WhenAskedToEnd(std::function<void()> handler) override;
     bool ModalWindowOpen() override;
     // The panel and the notification service are first looked for here, never before.
-    void WhenPanelKnown(std::function<void(bool present)> whenKnown) override;
+    void FollowPanel(std::function<void(bool present)> changed) override;
     void ShowPanelIcon(QMenu& menu, std::function<void()> activated) override;
     void HidePanelIcon() override;
     void SetPanelToolTip(const QString& text) override;

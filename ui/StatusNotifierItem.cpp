@@ -11,7 +11,6 @@
 #include <QDBusError>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QDBusServiceWatcher>
 #include <QImage>
 #include <QMenu>
 #include <QPoint>
@@ -75,8 +74,11 @@ namespace vok::ui {
 
 using sni::IconPixmaps;
 
+// A look's icon: its theme name when the theme has it, else none, and its pixmaps.
 struct StatusNotifierItem::Pictures {
+    QString IconName;
     IconPixmaps Icon;
+    QString AttentionName;
     IconPixmaps Attention;
 };
 
@@ -193,8 +195,9 @@ StatusNotifierItem::StatusNotifierItem(QMenu& menu, std::function<void()> activa
                                        const QString& toolTip, PanelLook look)
     : bus_(QDBusConnection::sessionBus()), menu_(menu), activated_(std::move(activated)),
       toolTip_(toolTip), look_(look),
-      pictures_(
-          std::make_unique<Pictures>(Pictures{PixmapsOf(look), PixmapsOf(PanelLook::Attention)})) {
+      pictures_(std::make_unique<Pictures>(Pictures{ThemeIconNameOf(look), PixmapsOf(look),
+                                                    ThemeIconNameOf(PanelLook::Attention),
+                                                    PixmapsOf(PanelLook::Attention)})) {
     RegisterTypes();
     // The menu first: the panel reads it as soon as the item registers.
     dbusMenu_ = std::make_unique<DBusMenu>(menu_, bus_);
@@ -204,15 +207,10 @@ StatusNotifierItem::StatusNotifierItem(QMenu& menu, std::function<void()> activa
     const QString name =
         QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid());
     service_ = bus_.registerService(name) ? name : bus_.baseService();
-    watcher_ = std::make_unique<QDBusServiceWatcher>(WatcherService, bus_,
-                                                     QDBusServiceWatcher::WatchForRegistration);
-    connect(watcher_.get(), &QDBusServiceWatcher::serviceRegistered, this,
-            [this] { RegisterWithWatcher(); });
     RegisterWithWatcher();
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
-    watcher_.reset();
     bus_.unregisterObject(ItemPath);
     if (service_ != bus_.baseService()) {
         bus_.unregisterService(service_);
@@ -224,7 +222,8 @@ void StatusNotifierItem::RegisterWithWatcher() {
         WatcherService, WatcherPath, WatcherService, QStringLiteral("RegisterStatusNotifierItem"));
     registration << service_;
     registration.setAutoStartService(false);
-    // The answer tells nothing the item needs: a watcher that is gone comes back registered.
+    // The answer tells nothing the item needs: a watcher that goes takes the item with it, and
+    // one that comes gets a new item.
     bus_.asyncCall(registration);
 }
 
@@ -236,6 +235,7 @@ void StatusNotifierItem::SetToolTip(const QString& text) {
 void StatusNotifierItem::SetLook(PanelLook look) {
     const bool statusChanged = StatusOf(look) != StatusOf(look_);
     look_ = look;
+    pictures_->IconName = ThemeIconNameOf(look);
     pictures_->Icon = PixmapsOf(look);
     Tell(QStringLiteral("NewIcon"));
     if (statusChanged) {
@@ -272,13 +272,13 @@ QVariant StatusNotifierItem::PropertyValue(const QString& name) const {
         return false;
     }
     if (name == QStringLiteral("IconName")) {
-        return IconNameOf(look_);
+        return pictures_->IconName;
     }
     if (name == QStringLiteral("IconPixmap")) {
         return QVariant::fromValue(pictures_->Icon);
     }
     if (name == QStringLiteral("AttentionIconName")) {
-        return IconNameOf(PanelLook::Attention);
+        return pictures_->AttentionName;
     }
     if (name == QStringLiteral("AttentionIconPixmap")) {
         return QVariant::fromValue(pictures_->Attention);

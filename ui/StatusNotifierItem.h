@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 
-class QDBusServiceWatcher;
 class QMenu;
 
 namespace vok::ui {
@@ -23,8 +22,7 @@ inline const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
 // The program's item on a panel that hosts StatusNotifierItems (org.kde.StatusNotifierItem
 // over the session bus): its icon, its status (NeedsAttention for the attention look, which
 // Qt's own tray icon cannot set without sending a notice of its own), its tooltip and its
-// menu. Registered with the panel's watcher when made, and again whenever the watcher comes
-// back (a panel restarted); gone from the bus when destroyed.
+// menu. Registered with the panel's watcher when made; gone from the bus when destroyed.
 class StatusNotifierItem : public QDBusVirtualObject {
 public:
     StatusNotifierItem(QMenu& menu, std::function<void()> activated, const QString& toolTip,
@@ -56,7 +54,6 @@ private:
     PanelLook look_;
     std::unique_ptr<Pictures> pictures_;
     std::unique_ptr<DBusMenu> dbusMenu_;
-    std::unique_ptr<QDBusServiceWatcher> watcher_;
 };
 
 } // namespace vok::ui

@@ -12,6 +12,11 @@
 #          withdraws the low-units notice.
 #   late:  the panel starts a second after the program and still gets the icon; idle, the
 #          program sends the panel nothing.
+#   later: the panel starts ten seconds after the program, past the first wait, and still gets
+#          the icon, and again after it restarts.
+#   gone:  the panel is killed while the window is hidden to the icon: the window comes back,
+#          not minimised; the panel started again gets the icon again.
+#   unthemed: the icons are not installed (a build tree): no theme name, the pixmaps alone.
 #   none:  no panel and no notification service: the program runs as before and prints nothing.
 #   off:   --no-tray: no icon beside a panel, and the start options keep their places; and
 #          tray = false in the plan.
@@ -40,9 +45,21 @@ helpers=()
 stop_helpers() { for pid in "${helpers[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 trap 'stop_helpers; cleanup' EXIT
 start_host() {
-  host serve >"$work/host.log" 2>&1 &
-  helpers+=("$!")
+  # The python process itself, so that it can be killed as a crashing panel would be.
+  /usr/bin/python3 "$here/panel_host.py" serve >"$work/host.log" 2>&1 &
+  host_pid=$!
+  helpers+=("$host_pid")
   wait_for "grep -q serving '$work/host.log'" "the stand-in panel did not start"
+}
+stop_host() {
+  kill -"${1:-TERM}" "$host_pid"
+  wait "$host_pid" 2>/dev/null || true
+  wait_for "! host items >/dev/null 2>&1" "the stand-in panel is still on the bus"
+}
+# Whether the main window is shown and not minimised.
+window_in_sight() {
+  xwininfo -id "$main_window" | grep -q 'Map State: IsViewable' &&
+    ! xprop -id "$main_window" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN
 }
 start_notices() {
   /usr/bin/python3 "$here/notice_service.py" "$work/notices" >"$work/notices.out" 2>&1 &
@@ -179,6 +196,57 @@ late)
   [[ "$(grep -c '^signal\|^menu-update' "$work/host.log" || true)" -eq "$told" ]] ||
     fail "sent while idle: $(tail -n 5 "$work/host.log")"
   exit_program
+  ;;
+later)
+  printf '%s\n' "$header" >voklog.txt
+  program_out
+  find_main_window
+  sleep 10
+  start_host
+  wait_registered
+  wait_prop IconName "$id"
+  wait_prop ToolTip "600 Voks left (10:00)"
+  stop_host
+  start_host
+  wait_registered
+  wait_prop ToolTip "600 Voks left (10:00)"
+  exit_program
+  ;;
+gone)
+  printf '%s\n' "$header" >voklog.txt
+  start_host
+  program_out
+  find_main_window
+  wait_registered
+  host click "Hide Vok Timer"
+  wait_gone "Vok Timer"
+  stop_host KILL
+  find_main_window
+  window_in_sight || fail "the window is not in sight: $(xprop -id "$main_window" _NET_WM_STATE)"
+  start_host
+  wait_registered
+  wait_prop ToolTip "600 Voks left (10:00)"
+  menu_has $'Hide Vok Timer\tenabled\tvisible'
+  window_in_sight || fail "the window went when the panel came back"
+  exit_program
+  ;;
+unthemed)
+  printf '%s\n' "$header" >voklog.txt
+  start_host
+  XDG_DATA_DIRS=/usr/share program_out
+  find_main_window
+  wait_registered
+  wait_prop IconPixmap "22x22 48x48"
+  [[ -z "$(host prop IconName)" ]] || fail "icon name '$(host prop IconName)' without the icons"
+  [[ -z "$(host prop AttentionIconName)" ]] ||
+    fail "attention icon name '$(host prop AttentionIconName)' without the icons"
+  host click Start
+  wait_for "[[ -f voklog.call ]]" "Start from the menu started no call"
+  wait_for "grep -q '^signal NewIcon' '$work/host.log'" "the timing icon was not sent"
+  [[ -z "$(host prop IconName)" ]] || fail "timing icon name '$(host prop IconName)'"
+  kill "$app_pid"
+  wait "$app_pid" || true
+  app_pid=""
   ;;
 none)
   printf '%s\n' "$header" >voklog.txt

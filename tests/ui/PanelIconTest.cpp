@@ -321,6 +321,79 @@ TEST_F(PanelIconTest, ThePlansTrayKeyTakesTheIconOffAndPutsItBack) {
     EXPECT_FALSE(panel->Shown()) << "the call's plan keeps it off";
 }
 
+enum class WindowState { Hidden, Minimised, Shown };
+
+struct PanelGoneCase {
+    const char* Name;
+    WindowState Before;
+};
+
+class PanelGoneTest : public PanelFixture, public ::testing::WithParamInterface<PanelGoneCase> {};
+
+// A panel that goes (it crashed, or is restarting) takes the icon and its task bar with it: a
+// window hidden to the icon or minimised comes back in sight. When the panel comes back, so
+// does the icon, showing the figures of that moment, and the window stays where it is.
+TEST_P(PanelGoneTest, TheWindowComesBackWhenThePanelGoesAndTheIconWhenItReturns) {
+    WriteLogWithUnits({38});
+    StartWithPanel();
+    ASSERT_TRUE(panel->Shown());
+    switch (GetParam().Before) {
+    case WindowState::Hidden:
+        panel->ShowEntry->trigger();
+        ASSERT_TRUE(Form1().isHidden());
+        break;
+    case WindowState::Minimised:
+        Form1().showMinimized();
+        ASSERT_TRUE(Form1().isMinimized());
+        break;
+    case WindowState::Shown:
+        break;
+    }
+    platform.AnswerPanel(false);
+    EXPECT_FALSE(panel->Shown());
+    EXPECT_EQ(platform.PanelMenu, nullptr);
+    EXPECT_TRUE(Form1().isVisible());
+    EXPECT_FALSE(Form1().isMinimized());
+    EXPECT_EQ(platform.Minimised, 0);
+
+    WriteLogWithUnits({40});
+    Form1().ResetButton->click(); // the figures change while there is no panel
+    const std::size_t toolTipsBefore = platform.ToolTips.size();
+    platform.AnswerPanel(true);
+    ASSERT_TRUE(panel->Shown());
+    EXPECT_EQ(platform.PanelMenu, panel->Menu());
+    ASSERT_EQ(platform.ToolTips.size(), toolTipsBefore + 1) << "sent again with the icon";
+    EXPECT_EQ(platform.ToolTips.back(), "560 Voks left (9:20)");
+    EXPECT_TRUE(Form1().isVisible());
+    EXPECT_FALSE(Form1().isMinimized());
+    EXPECT_EQ(panel->ShowEntry->text(), "Hide Vok Timer");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PanelGoneTest,
+                         ::testing::Values(PanelGoneCase{"Hidden", WindowState::Hidden},
+                                           PanelGoneCase{"Minimised", WindowState::Minimised},
+                                           PanelGoneCase{"Shown", WindowState::Shown}),
+                         [](const ::testing::TestParamInfo<PanelGoneCase>& named) {
+                             return named.param.Name;
+                         });
+
+// A panel that comes after the desktop first said there was none still gets the icon, with
+// the figures of the moment and a menu that works.
+TEST_F(PanelIconTest, APanelThatComesLateGetsTheIcon) {
+    WriteLogWithUnits({38});
+    StartWithPanel(false);
+    EXPECT_FALSE(panel->Shown());
+    platform.Advance(10'000);
+    Tick();
+    platform.AnswerPanel(true);
+    ASSERT_TRUE(panel->Shown());
+    ASSERT_EQ(platform.PanelMenu, panel->Menu());
+    EXPECT_EQ(platform.ToolTips, std::vector<QString>{"562 Voks left (9:22)"});
+    panel->StartEntry->trigger();
+    EXPECT_TRUE(Form1().Timer1->isActive());
+    EXPECT_TRUE(Form1().isVisible()) << "the window was not hidden by the late icon";
+}
+
 TEST_F(PanelIconTest, ClosingTheMainWindowStillEndsTheProgram) {
     WriteLogWithUnits({38});
     StartWithPanel();

@@ -132,8 +132,8 @@ public:
         askedToEnd_ = std::move(handler);
     }
     bool ModalWindowOpen() override { return modalDepth_ > 0; }
-    void WhenPanelKnown(std::function<void(bool present)> whenKnown) override {
-        panelKnown_ = std::move(whenKnown);
+    void FollowPanel(std::function<void(bool present)> changed) override {
+        panelChanged_ = std::move(changed);
     }
     void ShowPanelIcon(QMenu& menu, std::function<void()> activated) override {
         PanelMenu = &menu;
@@ -158,15 +158,14 @@ public:
     void CloseNotification(std::uint32_t id) override { ClosedNotifications.push_back(id); }
     std::string ChartModulePath() override { return ChartModule; }
 
-    // The desktop answers whether it has a panel, as the event loop would after the wait.
+    // The desktop answers whether it has a panel, as the event loop would after the wait, or
+    // a panel comes or goes later.
     void AnswerPanel(bool present) {
-        if (panelKnown_) {
-            const auto whenKnown = std::move(panelKnown_);
-            panelKnown_ = nullptr;
-            whenKnown(present);
+        if (panelChanged_) {
+            panelChanged_(present);
         }
     }
-    bool PanelAsked() const { return static_cast<bool>(panelKnown_); }
+    bool PanelAsked() const { return static_cast<bool>(panelChanged_); }
     // The user clicks the icon.
     void ClickPanelIcon() {
         if (iconActivated_) {
@@ -201,7 +200,7 @@ private:
     };
 
     std::function<void()> askedToEnd_;
-    std::function<void(bool)> panelKnown_;
+    std::function<void(bool)> panelChanged_;
     std::function<void()> iconActivated_;
     int modalDepth_ = 0;
     std::uint32_t nextNotificationId_ = 1;
