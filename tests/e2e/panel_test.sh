@@ -56,11 +56,6 @@ stop_host() {
   wait "$host_pid" 2>/dev/null || true
   wait_for "! host items >/dev/null 2>&1" "the stand-in panel is still on the bus"
 }
-# Whether the main window is shown and not minimised.
-window_in_sight() {
-  xwininfo -id "$main_window" | grep -q 'Map State: IsViewable' &&
-    ! xprop -id "$main_window" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN
-}
 start_notices() {
   /usr/bin/python3 "$here/notice_service.py" "$work/notices" >"$work/notices.out" 2>&1 &
   helpers+=("$!")
@@ -219,10 +214,9 @@ gone)
   find_main_window
   wait_registered
   host click "Hide Vok Timer"
-  wait_gone "Vok Timer"
+  wait_main_window_hidden
   stop_host KILL
-  find_main_window
-  window_in_sight || fail "the window is not in sight: $(xprop -id "$main_window" _NET_WM_STATE)"
+  wait_main_window_in_sight
   start_host
   wait_registered
   wait_prop ToolTip "600 Voks left (10:00)"

@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Counts the pixels of one colour on an Xvfb screen kept as an XWD file (Xvfb -fbdir).
 
-  screen_pixels.py FILE RRGGBB    prints how many pixels are exactly that colour
+  screen_pixels.py FILE RRGGBB          prints how many pixels are exactly that colour
+  screen_pixels.py FILE RRGGBB where    prints their count and the middle of the box round them
+                                        (x and y, a space between), or 0 alone for none
 """
 import struct
 import sys
@@ -9,6 +11,7 @@ import sys
 
 def main():
     path, colour = sys.argv[1], int(sys.argv[2], 16)
+    where = sys.argv[3:] == ["where"]
     with open(path, "rb") as screen:
         data = screen.read()
     fields = struct.unpack(">25I", data[:100])
@@ -19,12 +22,17 @@ def main():
     start = header_size + 12 * ncolors
     order = "<" if byte_order == 0 else ">"
     count = 0
+    left, top, right, bottom = width, height, -1, -1
     for y in range(height):
         row = data[start + y * bytes_per_line : start + y * bytes_per_line + 4 * width]
-        for pixel in struct.unpack(f"{order}{width}I", row):
+        for x, pixel in enumerate(struct.unpack(f"{order}{width}I", row)):
             if pixel & 0xFFFFFF == colour:
                 count += 1
-    print(count)
+                left, top, right, bottom = min(left, x), min(top, y), max(right, x), max(bottom, y)
+    if where and count:
+        print(count, (left + right) // 2, (top + bottom) // 2)
+    else:
+        print(count)
 
 
 main()

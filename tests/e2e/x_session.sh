@@ -98,6 +98,25 @@ find_main_window() {
   eval "$(xdotool getwindowgeometry --shell "$main_window")"
   menu_height=$((HEIGHT - 301))
 }
+# Whether the main window is shown and not minimised.
+window_in_sight() {
+  xwininfo -id "$main_window" | grep -q 'Map State: IsViewable' &&
+    ! xprop -id "$main_window" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN
+}
+# Waits until the main window is hidden (whatever its title says).
+wait_main_window_hidden() {
+  timeout 20 bash -c "while xwininfo -id $main_window | grep -q 'Map State: IsViewable'; do sleep 0.1; done" ||
+    fail "the main window is still shown"
+}
+# Waits until the main window is shown and not minimised again.
+wait_main_window_in_sight() {
+  local _
+  for _ in $(seq 200); do
+    window_in_sight && return 0
+    sleep 0.1
+  done
+  fail "the main window is not in sight: $(xprop -id "$main_window" _NET_WM_STATE)"
+}
 # Clicks the main window's client area at x, y (the menu bar is above it).
 click() { xdotool mousemove --window "$main_window" "$1" $(($2 + menu_height)) click 1; }
 # Clicks Exit and waits for the program to end.
