@@ -9,8 +9,8 @@
 #             panel is started again.
 #   unthemed: the same panel without the icons installed (a build tree): the panel draws the
 #             item's pixmaps, as it finds no icon by name.
-#   dunst:    the dunst notification daemon: a second low-units notice replaces the first
-#             rather than stacking under it.
+#   dunst:    the dunst notification daemon: the next day's pace notice replaces the day
+#             before's rather than stacking under it.
 set -euo pipefail
 # Never the desktop's own session bus: a bus of this test's own, gone when it ends.
 if [[ -z "${VOK_PRIVATE_BUS:-}" ]]; then
@@ -89,8 +89,6 @@ displayed() { dunstctl count displayed; }
 # For the conditions wait_for runs.
 export here work
 export -f items icon_pixels displayed panel_windows
-# Writes a log whose one entry has used this many units.
-log_with_units() { printf '%s\n%-7sMon   14/12/26   10:00:00   00:01:00\r\n' "$header" "$1" >voklog.txt; }
 reset_click() { click 288 172; }
 
 cd "$work"
@@ -128,22 +126,26 @@ unthemed)
   exit_program
   ;;
 dunst)
+  # 100 Voks on the 1st: on the 2nd that pace runs out on the 12th, on the 3rd on the 18th.
+  printf '[period]\nstarts = 2026-12-01\n' >vokplan.toml
+  printf '%s\n100    Fri   01/01/27   10:00:00   00:50:00\r\n' "$header" >voklog.txt
   start_dunst
-  log_with_units 591
-  start_program
+  dbus-monitor --session "interface='org.freedesktop.Notifications',member='Notify'" >notify.log 2>&1 &
+  helpers+=("$!")
+  sent() { grep -c 'member=Notify' "$work/notify.log" || true; }
+  export -f sent
+  FAKETIME="@2027-01-02 23:59:56" LD_PRELOAD="$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 | head -n 1)" \
+    start_program
   find_main_window
-  wait_for "(( \$(displayed) == 1 ))" "no notice with 9 Voks left"
-  log_with_units 585
+  wait_for "(( \$(displayed) == 1 ))" "no pace notice"
+  sleep 3 # past midnight: the next day's notice, at the next count
   reset_click
+  wait_for "(( \$(sent) == 2 ))" "no pace notice on the next day"
   sleep 0.5
-  log_with_units 592
-  reset_click
-  # The second notice: shown in the first one's place.
-  sleep 1
   (($(displayed) == 1)) || fail "$(displayed) notices shown"
   dunstctl close
-  wait_for "dunstctl history | grep -q '8 Voks left (0:08)'" \
-    "the notice shown is not the latest: $(dunstctl history)"
+  wait_for "dunstctl history | grep -q 'runs out on 18/01/27'" \
+    "the notice shown is not the next day's: $(dunstctl history)"
   exit_program
   ;;
 *) fail "unknown mode $mode" ;;
