@@ -8,6 +8,7 @@
 #include "core/LogByDay.h"
 #include "core/LogCsv.h"
 #include "core/LogEntry.h"
+#include "core/LogTally.h"
 #include "core/PeriodPace.h"
 #include "core/Plan.h"
 #include "core/StatusText.h"
@@ -114,7 +115,8 @@ template <class F> int Reporting(F&& run) {
     try {
         run();
     } catch (const VokError& error) {
-        ReportError(error.Message());
+        // A bad line is named by its file and number: the user has no window to look in.
+        ReportError(MessageWithPlace(error));
         return 1;
     } catch (const std::exception& error) {
         ReportError(error.what());

@@ -61,7 +61,31 @@ constexpr LogTally::NoReader IgnoreLine;
 } // namespace
 
 void LogTally::AddLine(std::string_view line) {
-    Count(line, true, IgnoreLine);
+    try {
+        Count(line, true, IgnoreLine);
+    } catch (...) {
+        RethrowAtLine();
+    }
+}
+
+void LogTally::RethrowAtLine() const {
+    try {
+        throw;
+    } catch (const LogLinePlace&) {
+        throw; // placed already, by a tally of its own
+    } catch (const ConversionError& error) {
+        throw LogLineError<ConversionError>(error, lines_);
+    } catch (const ArithmeticError& error) {
+        throw LogLineError<ArithmeticError>(error, lines_);
+    }
+}
+
+std::string MessageWithPlace(const VokError& error) {
+    const auto* place = dynamic_cast<const LogLinePlace*>(&error);
+    if (place == nullptr || place->File().empty()) {
+        return error.Message();
+    }
+    return place->File() + ":" + std::to_string(place->Line()) + ": " + error.Message();
 }
 
 bool LogTally::Feed(std::string_view chunk) {
@@ -75,32 +99,44 @@ void LogTally::Finish() {
 // The sum may lie outside the 32-bit range on its way (a large credit after a large figure);
 // only the units left must fit.
 std::int32_t LogTally::VoksLeft(std::int32_t allowance) const {
-    return CheckedNarrow(CheckedSub(std::int64_t{allowance}, sum_));
+    return VoksLeftOf(sum_, allowance);
+}
+
+std::int32_t VoksLeftOf(std::int64_t sum, std::int32_t allowance) {
+    return CheckedNarrow(CheckedSub(std::int64_t{allowance}, sum));
 }
 
 // A line that fails leaves the hush of the lines before it in force.
-TalliedLog TallyExistingLogBytes(const std::string& path, bool& hushed) {
-    TalliedLog log;
-    log.InEffect = ReadPlanFile(PlanPathBeside(path));
+LogSum SumExistingLog(const std::string& path, bool& hushed) {
     LogTally tally;
-    std::int64_t bytesRead = 0;
+    LogSum log;
     try {
-        ForEachChunk(path, [&tally, &bytesRead](std::string_view chunk) {
-            const bool more = tally.Feed(chunk, IgnoreLine);
-            // Only the text counts: an entry placed before the byte 26 after this read took
-            // the place of bytes read here.
-            bytesRead += static_cast<std::int64_t>(
-                more ? chunk.size() : chunk.substr(0, chunk.find(EndOfText)).size());
-            return more;
+        NamingTheFileOfABadLine(path, [&path, &tally, &log] {
+            ForEachChunk(path, [&tally, &log](std::string_view chunk) {
+                const bool more = tally.Feed(chunk, IgnoreLine);
+                // Only the text counts: an entry placed before the byte 26 after this read took
+                // the place of bytes read here.
+                log.BytesRead += static_cast<std::int64_t>(
+                    more ? chunk.size() : chunk.substr(0, chunk.find(EndOfText)).size());
+                return more;
+            });
+            tally.Finish(IgnoreLine);
         });
-        tally.Finish(IgnoreLine);
     } catch (...) {
         hushed = hushed || tally.HushSeen();
         throw;
     }
     hushed = hushed || tally.HushSeen();
-    log.VoksLeft = tally.VoksLeft(log.InEffect.Allowance);
-    log.BytesRead = bytesRead;
+    log.Sum = tally.Sum();
+    return log;
+}
+
+TalliedLog TallyExistingLogBytes(const std::string& path, bool& hushed) {
+    TalliedLog log;
+    log.InEffect = ReadPlanFile(PlanPathBeside(path));
+    const LogSum sum = SumExistingLog(path, hushed);
+    log.VoksLeft = VoksLeftOf(sum.Sum, log.InEffect.Allowance);
+    log.BytesRead = sum.BytesRead;
     return log;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/CheckedArithmetic.h"
+#include "core/Errors.h"
 #include "core/IntegerText.h"
 #include "core/LogLines.h"
 #include "core/Plan.h"
@@ -12,8 +13,36 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace vok {
+
+// Where a line that cannot be counted lies: its file (empty for a text read from memory) and
+// its number from 1, as the export numbers lines. The tally gives it to the error the line
+// raised, which keeps its own type and text: the window reports the text alone.
+class LogLinePlace {
+public:
+    explicit LogLinePlace(std::int64_t line) : line_(line) {}
+    virtual ~LogLinePlace() = default;
+
+    std::int64_t Line() const { return line_; }
+    const std::string& File() const { return file_; }
+    void SetFile(std::string file) { file_ = std::move(file); }
+
+private:
+    std::int64_t line_;
+    std::string file_;
+};
+
+// An error raised by the line at a place.
+template <class Error> class LogLineError : public Error, public LogLinePlace {
+public:
+    LogLineError(const Error& error, std::int64_t line) : Error(error), LogLinePlace(line) {}
+};
+
+// An error's text with the place of its line in front when it has one, as a compiler writes
+// it: "voklog.txt:5: 'oops' is not a valid integer value".
+std::string MessageWithPlace(const VokError& error);
 
 // The first word of a line: the characters before its first space, when there are any.
 std::optional<std::string_view> FirstWord(std::string_view line);
@@ -69,8 +98,8 @@ inline bool LiesIn(std::string_view line, std::string_view chunk) {
 class LogTally {
 public:
     // Applies the hush rule, then the count rule: a first word other than "Voks" must be an
-    // integer. Raises ConversionError (ArithmeticError only past the 64-bit range); lines
-    // before keep their effect.
+    // integer. Raises ConversionError (ArithmeticError only past the 64-bit range) as a
+    // LogLineError with the line's number; lines before keep their effect.
     void AddLine(std::string_view line);
 
     // Adds the lines of the next chunk of a text, split as the log's lines are; false once
@@ -97,10 +126,12 @@ public:
 
 private:
     template <class OnLine> void Count(std::string_view line, bool mayAskForHush, OnLine& onLine);
+    // Raises the error being handled again with the number of the line that raised it.
+    [[noreturn]] void RethrowAtLine() const;
 
     LogLineSplitter splitter_;
     std::int64_t sum_ = 0;
-    std::int64_t lines_ = 0; // numbered for a reader only
+    std::int64_t lines_ = 0; // the lines counted, the last one's number
     bool hushSeen_ = false;
 };
 
@@ -108,6 +139,7 @@ private:
 template <class OnLine>
 [[gnu::always_inline]] inline void LogTally::Count(std::string_view line, bool mayAskForHush,
                                                    OnLine& onLine) {
+    ++lines_; // before the line can fail: its error names it
     if (mayAskForHush && !hushSeen_ && AsksForHush(line)) {
         hushSeen_ = true;
     }
@@ -115,7 +147,7 @@ template <class OnLine>
     const std::int32_t units = detail::UnitsOfLine(line, counted);
     sum_ = CheckedAdd(sum_, std::int64_t{units});
     if constexpr (!std::is_same_v<std::remove_cvref_t<OnLine>, NoReader>) {
-        onLine(line, ++lines_, counted ? std::optional<std::int32_t>(units) : std::nullopt);
+        onLine(line, lines_, counted ? std::optional<std::int32_t>(units) : std::nullopt);
     }
 }
 
@@ -127,20 +159,43 @@ template <class OnLine> bool LogTally::Feed(std::string_view chunk, OnLine&& onL
         // A line that runs past its chunk was put together elsewhere: look at it in full.
         Count(line, chunkMayAskForHush || !detail::LiesIn(line, chunk), onLine);
     };
-    return splitter_.Feed(chunk, onEachLine);
+    try {
+        return splitter_.Feed(chunk, onEachLine);
+    } catch (...) {
+        RethrowAtLine();
+    }
 }
 
 template <class OnLine> void LogTally::Finish(OnLine&& onLine) {
-    splitter_.Finish([this, &onLine](std::string_view line) { Count(line, true, onLine); });
+    try {
+        splitter_.Finish([this, &onLine](std::string_view line) { Count(line, true, onLine); });
+    } catch (...) {
+        RethrowAtLine();
+    }
+}
+
+// Runs readFile, which reads the file at path; an error at one of its lines is given the
+// file's name.
+template <class ReadFile>
+decltype(auto) NamingTheFileOfABadLine(const std::string& path, ReadFile&& readFile) {
+    try {
+        return readFile();
+    } catch (LogLinePlace& place) {
+        place.SetFile(path);
+        throw;
+    }
 }
 
 // Tallies the file at path into tally, passing its lines on as LogTally::Feed does. Raises
-// FileError, and as LogTally; the tally keeps what the lines before the failure did.
+// FileError, and as LogTally with the file named; the tally keeps what the lines before the
+// failure did.
 template <class OnLine>
 void TallyFileLines(const std::string& path, LogTally& tally, OnLine&& onLine) {
-    ForEachChunk(path,
-                 [&tally, &onLine](std::string_view chunk) { return tally.Feed(chunk, onLine); });
-    tally.Finish(onLine);
+    NamingTheFileOfABadLine(path, [&path, &tally, &onLine] {
+        ForEachChunk(
+            path, [&tally, &onLine](std::string_view chunk) { return tally.Feed(chunk, onLine); });
+        tally.Finish(onLine);
+    });
 }
 
 // Tallies the log at path, which must exist, for a reader that must not create it: a missing or
@@ -148,6 +203,19 @@ void TallyFileLines(const std::string& path, LogTally& tally, OnLine&& onLine) {
 // asks for it. The units left are counted by the plan beside the log (the built-in plan when
 // there is no plan file), read first: a bad one raises as ReadPlanFile and counts nothing.
 std::int32_t TallyExistingLog(const std::string& path, bool& hushed);
+
+// The units of a log's lines, and how many bytes of its text were read (up to its first byte
+// 26): what was appended past them was not counted.
+struct LogSum {
+    std::int64_t Sum = 0;
+    std::int64_t BytesRead = 0;
+};
+
+// As TallyExistingLog, without a plan: the sum alone.
+LogSum SumExistingLog(const std::string& path, bool& hushed);
+
+// An allowance less a log's sum; raises ArithmeticError outside the 32-bit range.
+std::int32_t VoksLeftOf(std::int64_t sum, std::int32_t allowance);
 
 // A log's tally, the plan it was counted by, and how many bytes of its text it read (up to its
 // first byte 26): what was appended past them was not counted.

@@ -4,6 +4,7 @@
 #include "TallyCases.h"
 #include "TestSupport.h"
 #include "core/Errors.h"
+#include "core/LogByDay.h"
 #include "core/LogEntry.h"
 
 #include <filesystem>
@@ -123,6 +124,76 @@ TEST_F(TallyLogFileTest, FailingLineRaises) {
         hushed_ = false;
         EXPECT_EQ(ErrorText<ConversionError>([this] { Tally(); }), c.error) << c.log;
         EXPECT_EQ(hushed_, c.hushed) << c.log;
+    }
+}
+
+// The error of a reader, with the place of its line when it has one.
+template <class F> std::string PlacedErrorText(F&& read) {
+    try {
+        read();
+    } catch (const VokError& error) {
+        return MessageWithPlace(error);
+    }
+    ADD_FAILURE() << "no error was raised";
+    return {};
+}
+
+// A line that stops the count is named by its number, as the export numbers lines: empty lines
+// and a CR alone count, a lone LF does not, wherever the chunks end. Every reader of the file
+// names it too; the error's own text stays as it was.
+TEST_F(TallyLogFileTest, AFailingLineIsNamedByItsFileAndNumber) {
+    std::string longLog = HeaderLine;
+    for (int i = 0; i < 3000; ++i) { // past the first chunk
+        longLog += TimedEntry("2", "Mon", "14/12/26", "10:00:00", "00:00:30") + "\r\n";
+    }
+    const struct {
+        const char* what;
+        std::string log;
+        std::int64_t line;
+    } cases[] = {
+        {"third line", "hush\r\n5 x\r\nnope x\r\n", 3},
+        {"after empty lines", "5 x\r\n\r\n\r\nnope x\r\n", 4},
+        {"CR alone ends a line", "5 a\r6 b\rnope x\r", 3},
+        {"a lone LF does not", "5 a\n6 b\r\nnope x\r\n", 2},
+        {"last line without a break", "5 a\r\nnope x", 2},
+        {"after the first chunk", longLog + "nope x\r\n5 a\r\n", 3002},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(Log(), c.log);
+        const std::string placed =
+            Log() + ":" + std::to_string(c.line) + ": 'nope' is not a valid integer value";
+        EXPECT_EQ(PlacedErrorText([this] { Tally(); }), placed);
+        EXPECT_EQ(ErrorText<ConversionError>([this] { Tally(); }),
+                  "'nope' is not a valid integer value");
+        EXPECT_EQ(PlacedErrorText([this] {
+                      LogTally tally;
+                      TallyFileLines(Log(), tally, LogTally::NoReader{});
+                  }),
+                  placed);
+        EXPECT_EQ(PlacedErrorText([this] { ReadLogByDay(Log(), {2026, 12, 16}); }), placed);
+        // A text read from memory has no file to name: the number alone.
+        LogTally fed;
+        try {
+            fed.Feed(c.log);
+            fed.Finish();
+            ADD_FAILURE() << "no error was raised";
+        } catch (const ConversionError& error) {
+            const auto* place = dynamic_cast<const LogLinePlace*>(&error);
+            ASSERT_NE(place, nullptr);
+            EXPECT_EQ(place->Line(), c.line);
+            EXPECT_EQ(MessageWithPlace(error), "'nope' is not a valid integer value");
+        }
+    }
+    // Line by line, likewise.
+    LogTally added;
+    added.AddLine("5 a");
+    added.AddLine("");
+    try {
+        added.AddLine("nope x");
+        ADD_FAILURE() << "no error was raised";
+    } catch (const LogLinePlace& place) {
+        EXPECT_EQ(place.Line(), 3);
     }
 }
 
