@@ -4,7 +4,9 @@
 #include "core/CallLock.h"
 #include "core/LogEntry.h"
 #include "core/LogTally.h"
+#include "core/Plan.h"
 
+#include <exception>
 #include <string>
 
 namespace vok {
@@ -26,6 +28,7 @@ CallStatus StatusOf(std::int32_t voksLeft, const std::optional<CallRecord>& reco
     if (!record || !recordIsLive) {
         return status;
     }
+    status.InEffect = record->CallPlan;
     // Both readings are of the one boot-time clock and at most 18 digits: no overflow.
     const std::int64_t elapsedMs =
         record->State == CallState::Running ? nowMs - record->BootClockStartMs : record->ElapsedMs;
@@ -44,16 +47,41 @@ constexpr int MostReads = 20;
 
 } // namespace
 
+namespace {
+
+// The plan beside the log, read first as every count reads it, or why it cannot be.
+struct PlanRead {
+    Plan Now;
+    std::exception_ptr Failure;
+};
+
+PlanRead ReadPlanBeside(const std::string& logPath) {
+    PlanRead plan;
+    try {
+        plan.Now = ReadPlanFile(PlanPathBeside(logPath));
+    } catch (const VokError&) {
+        plan.Failure = std::current_exception();
+    }
+    return plan;
+}
+
+} // namespace
+
 CallStatus ReadCallStatus(std::int64_t nowMs) {
     const std::string logPath(DefaultLogFileName);
     const std::string recordPath(CallRecordFileName);
+    // A live call's figures are all by its own plan; the plan read now counts only without one.
+    const PlanRead plan = ReadPlanBeside(logPath);
     bool hushed = false; // the status has no warning to silence
     for (int read = 1;; ++read) {
         // The lock is let go only after the record is removed: a record there before and
         // after the look was live at the look if its lock was held.
         const std::optional<std::string> before = ReadCallRecordBytes(recordPath);
+        if (!before && plan.Failure) {
+            std::rethrow_exception(plan.Failure);
+        }
         const bool held = before && CallLockIsHeld(std::string(CallLockFileName));
-        const TalliedLog log = TallyExistingLogBytes(logPath, hushed);
+        const LogSum log = SumExistingLog(logPath, hushed);
         const std::optional<std::string> after = ReadCallRecordBytes(recordPath);
         if (before != after && read < MostReads) {
             continue;
@@ -65,7 +93,12 @@ CallStatus ReadCallStatus(std::int64_t nowMs) {
         if (record && CallEntryIsLogged(*record, logPath, log.BytesRead)) {
             record.reset(); // counted in the log already
         }
-        return StatusOf(log.VoksLeft, record, held && before == after, nowMs, log.InEffect);
+        const bool live = record && held && before == after;
+        if (!live && plan.Failure) {
+            std::rethrow_exception(plan.Failure);
+        }
+        const Plan& countedBy = live ? record->CallPlan : plan.Now;
+        return StatusOf(VoksLeftOf(log.Sum, countedBy.Allowance), record, live, nowMs, countedBy);
     }
 }
 

@@ -114,8 +114,8 @@ TEST(CallStatusTest, AStoppedCallShowsItsFinalFiguresAndNoWait) {
     }
 }
 
-// A call is charged by the plan its record keeps, the plan in effect at its Start; the log is
-// counted by the plan in effect now.
+// A call is charged by the plan its record keeps, the plan in effect at its Start, and so are
+// the figures shown beside it: the plan in effect now counts only without a call.
 TEST(CallStatusTest, ALiveCallIsChargedByThePlanOfItsStart) {
     CallRecord call = CallOf(Band::Daytime, 4500);
     call.CallPlan = ParsePlan("[blocks]\nseconds = 30\n");
@@ -126,7 +126,7 @@ TEST(CallStatusTest, ALiveCallIsChargedByThePlanOfItsStart) {
     EXPECT_EQ(StatusLineText(status),
               "560 Voks left (4:40), call 00:00:04 Daytime, next Vok in 0:26");
     EXPECT_EQ(StatusJsonText(status),
-              R"({"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 1000, "call": )"
+              R"({"voksLeft": 562, "hoursMinutes": "4:41", "allowance": 600, "call": )"
               R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", )"
               R"("voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 26, "stopped": false}})");
 }
@@ -315,6 +315,58 @@ TEST_F(CallStatusFolderTest, CountsByThePlanBesideTheLog) {
             EXPECT_EQ(StatusJsonText(ReadCallStatus(NowMs)), c.Json);
         }
         EXPECT_EQ(Contents(), before) << "the status never writes the plan";
+    }
+}
+
+struct MidCallPlanCase {
+    const char* Name;
+    const char* PlanNow; // vokplan.toml's text once the call has started
+    Lock LockState;
+    const char* Line; // or, when the status fails, the error's message
+    const char* Json;
+};
+
+// The plan is edited while a call started under another is timed: the call, the units the log
+// leaves beside it and the allowance are all by the call's own plan, as its window shows them.
+TEST_F(CallStatusFolderTest, ALiveCallIsShownByItsOwnPlanAfterAPlanEdit) {
+    const std::string own = "allowance = 1000\n[blocks]\nseconds = 30\n";
+    const char* const ownJson =
+        R"({"voksLeft": 962, "hoursMinutes": "8:01", "allowance": 1000, "call": )"
+        R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", )"
+        R"("voksUsed": 2, "voksLeftAfter": 960, "nextVokInSeconds": 26, "stopped": false}})";
+    const char* const ownLine = "960 Voks left (8:00), call 00:00:04 Daytime, next Vok in 0:26";
+    const MidCallPlanCase cases[] = {
+        {"plan edited", "allowance = 300\n", Lock::Held, ownLine, ownJson},
+        {"plan removed", nullptr, Lock::Held, ownLine, ownJson},
+        {"plan broken", "allowance = 0\n", Lock::Held, ownLine, ownJson},
+        // Without a live call the plan read now counts, and a bad one fails.
+        {"call ended, plan edited", "allowance = 300\n", Lock::Free, "262 Voks left (4:22)",
+         R"({"voksLeft": 262, "hoursMinutes": "4:22", "allowance": 300, "call": null})"},
+        {"call ended, plan broken", "allowance = 0\n", Lock::Free,
+         "vokplan.toml:1:13: allowance must be a whole number from 1 to 1000000", nullptr},
+    };
+    CallRecord record = CallOf(Band::Daytime, 4500);
+    record.CallPlan = ParsePlan(own);
+    for (const MidCallPlanCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        test::WriteBytes("voklog.txt", Log562);
+        test::WriteBytes("voklog.call", CallRecordText(record));
+        std::filesystem::remove("vokplan.toml");
+        if (c.PlanNow != nullptr) {
+            test::WriteBytes("vokplan.toml", c.PlanNow);
+        }
+        CallLock lock;
+        if (c.LockState == Lock::Held) {
+            ASSERT_TRUE(lock.TryAcquire("voklog.call.lock"));
+        } else {
+            test::WriteBytes("voklog.call.lock", "");
+        }
+        if (c.Json == nullptr) {
+            EXPECT_EQ(test::ErrorText<PlanError>([] { ReadCallStatus(NowMs); }), c.Line);
+            continue;
+        }
+        EXPECT_EQ(StatusLineText(ReadCallStatus(NowMs)), c.Line);
+        EXPECT_EQ(StatusJsonText(ReadCallStatus(NowMs)), c.Json);
     }
 }
 
