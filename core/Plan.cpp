@@ -746,19 +746,23 @@ Plan ParsePlan(std::string_view text, std::string_view name) {
 }
 
 Plan ReadPlanFile(const std::string& path) {
-    if (!NameExists(path)) {
-        return Plan{};
-    }
     std::string text;
-    InputFile file(path);
-    char buffer[4096];
-    while (const std::size_t got = file.Read(buffer, sizeof buffer)) {
-        text.append(buffer, got);
-        // A plan is a few lines: a file without end (a link to a device) is none.
-        if (text.size() > MostPlanBytes) {
-            throw PlanError(std::string(PlanFileName) + ": a plan file is at most " +
-                            std::to_string(MostPlanBytes) + " bytes long");
+    try {
+        if (!NameExists(path)) {
+            return Plan{};
         }
+        InputFile file(path);
+        char buffer[4096];
+        while (const std::size_t got = file.Read(buffer, sizeof buffer)) {
+            text.append(buffer, got);
+            // A plan is a few lines: a file without end (a link to a device) is none.
+            if (text.size() > MostPlanBytes) {
+                throw PlanError(std::string(PlanFileName) + ": a plan file is at most " +
+                                std::to_string(MostPlanBytes) + " bytes long");
+            }
+        }
+    } catch (const FileError& error) {
+        throw PlanFileError(error);
     }
     return ParsePlan(text, PlanFileName);
 }

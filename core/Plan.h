@@ -54,13 +54,19 @@ public:
     using VokError::VokError;
 };
 
+// A plan file that cannot be read: its file's error, known as the plan's.
+class PlanFileError : public FileError {
+public:
+    explicit PlanFileError(const FileError& error) : FileError(error) {}
+};
+
 // Reads a plan's TOML text; name is the file name the error texts begin with. Every key is
 // optional; an unknown key, a value of the wrong type or out of range, or an inconsistent band
 // raises PlanError.
 Plan ParsePlan(std::string_view text, std::string_view name = PlanFileName);
 
 // The plan in effect in the folder: the file at path, or the built-in plan when there is no
-// file there. A file that cannot be read raises FileError; a bad one PlanError.
+// file there. A file that cannot be read raises PlanFileError; a bad one PlanError.
 Plan ReadPlanFile(const std::string& path);
 
 // The plan file beside a log: "vokplan.toml" in the log's folder.
