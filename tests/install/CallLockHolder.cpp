@@ -2,8 +2,8 @@
 // Stands in for a program timing a call in the working folder.
 // Usage: call_lock_holder <elapsedMs> <Evening|Daytime> [running|stopped]
 //   takes the call's lock, writes the record of a call started elapsedMs ago on the boot-time
-//   clock (or stopped at elapsedMs, its entry being offered), prints "held", and keeps the lock
-//   until its standard input ends.
+//   clock (or stopped at elapsedMs, its entry being offered) under the plan beside the log, as
+//   Start reads it, prints "held", and keeps the lock until its standard input ends.
 // Usage: call_lock_holder --calls <count>
 //   times count calls one after another as fast as it can, each as Stop answered Yes leaves
 //   it: call i starts at 10:00:00 plus i seconds, is stopped at 3 s (2 Daytime units) and
@@ -13,6 +13,7 @@
 #include "core/CallRecord.h"
 #include "core/LogEntry.h"
 #include "core/LogFile.h"
+#include "core/Plan.h"
 
 #include <cstdio>
 #include <iostream>
@@ -72,6 +73,7 @@ int main(int argc, char* argv[]) {
     const std::int64_t elapsedMs = std::stoll(argv[1]);
     vok::CallRecord record = CallStartedAt(
         0, std::string(argv[2]) == "Evening" ? vok::Band::Evening : vok::Band::Daytime, elapsedMs);
+    record.CallPlan = vok::ReadPlanFile(vok::PlanPathBeside(std::string(vok::DefaultLogFileName)));
     if (argc == 4 && std::string(argv[3]) == "stopped") {
         record.State = vok::CallState::Stopped;
         record.ElapsedMs = elapsedMs;

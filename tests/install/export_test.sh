@@ -3,9 +3,9 @@
 # The export as a whole process: the installed launcher in its data folder and the program in
 # its working folder, with no display. The exact CSV of a small log and of its past periods,
 # read back with Python's csv module and added up against the tally; and the errors: no log, a
-# bad line (in the log, or in a past period only with --history), a folder or a FIFO in the
-# log's place, output to a full disk. A failure prints nothing on standard output, and the
-# folder is left as it was.
+# bad line named by its file and number (in the log, or in a past period only with --history),
+# a folder or a FIFO in the log's place, output to a full disk. A failure prints nothing on
+# standard output, and the folder is left as it was.
 set -euo pipefail
 build_dir="$1" check="$2"
 
@@ -105,9 +105,9 @@ for who in launcher program; do
   # name | how the folder is broken | arguments | stderr
   cases=(
     "missing log|rm voklog.txt|--export|File not found."
-    "bad line|printf 'bad line\r\n' >>voklog.txt|--export|'bad' is not a valid integer value."
+    "bad line|printf 'bad line\r\n' >>voklog.txt|--export|voklog.txt:9: 'bad' is not a valid integer value."
     "folder in the log's place|rm voklog.txt; mkdir voklog.txt|--export|I/O error 21."
-    "bad line in a past period|printf 'nope x\r\n' >>history/voklog-2026-10-31.txt|--export --history|'nope' is not a valid integer value."
+    "bad line in a past period|printf 'nope x\r\n' >>history/voklog-2026-10-31.txt|--export --history|history/voklog-2026-10-31.txt:5: 'nope' is not a valid integer value."
     "history that is a file|rm -r history; printf x >history|--export --history|I/O error 20."
   )
   for entry in "${cases[@]}"; do

@@ -3,8 +3,9 @@
 # The status, help and version as whole processes: the installed launcher in its data folder
 # and the program in its working folder, with no display. For each folder (idle, a live call
 # whose lock this test holds, a call stopped with its entry offered, a call ended by SIGKILL, a
-# bad line, no log, a bad record, a FIFO in a file's place, a plan file beside the log and a
-# bad one, and the plan in words): the exact output, error text and exit status, and the folder
+# bad line named by its file and number, no log, a bad record, a FIFO in a file's place, a plan
+# file beside the log and a bad one, a live call's plan edited or broken mid-call, and the plan
+# in words): the exact output, error text and exit status, and the folder
 # left byte for byte as it was. A suspend is charged (a boot-time clock moved on in a time
 # namespace), and a status polled while calls start and stop as fast as they can never fails
 # and never counts a call twice. The
@@ -95,14 +96,15 @@ stopped_line="560 Voks left (9:20), call 00:00:04 Daytime, stopped"
 stopped_json='{"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": {"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", "voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": null, "stopped": true}}'
 
 # A loaded machine may run the status a few seconds after the stand-in started its call: the
-# same figures then, with the elapsed time and the countdown moved on together.
+# same figures then, with the elapsed time and the countdown (to the end of a block of the
+# seconds given, 60 by default) moved on together.
 as_read_late() {
-  local expected="$1" seconds late
+  local expected="$1" block="${2:-60}" seconds late
   for seconds in 5 6 7 8 9; do
     late="${expected/00:00:04/00:00:0$seconds}"
-    late="${late/next Vok in 0:56/next Vok in 0:$((60 - seconds))}"
+    late="${late/next Vok in 0:$((block - 4))/next Vok in 0:$((block - seconds))}"
     late="${late/\"elapsedSeconds\": 4,/\"elapsedSeconds\": $seconds,}"
-    late="${late/\"nextVokInSeconds\": 56,/\"nextVokInSeconds\": $((60 - seconds)),}"
+    late="${late/\"nextVokInSeconds\": $((block - 4)),/\"nextVokInSeconds\": $((block - seconds)),}"
     if [[ "$(cat "$work/stdout")" == "$late" ]]; then
       echo "NOTE: the status ran ${seconds} s into the call" >&2
       printf '%s' "$late"
@@ -117,11 +119,15 @@ as_read_late() {
 plan1000=$'allowance = 1000\nwarn_below = 50\n[blocks]\nseconds = 30\n'
 badplan=$'# mine\nalowance = 1000\n'
 words1000="1000 Voks a period. Monday to Friday 08:00–18:00: 2 Voks per 30 seconds; otherwise 1 per 30 seconds. Every started block of 30 seconds is charged. Warning below 50 left."
+# A call started under plan1000, 2 units after 4 s; the plan edited or broken meanwhile.
+own_line="960 Voks left (8:00), call 00:00:04 Daytime, next Vok in 0:26"
+own_json='{"voksLeft": 962, "hoursMinutes": "8:01", "allowance": 1000, "call": {"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", "voksUsed": 2, "voksLeftAfter": 960, "nextVokInSeconds": 26, "stopped": false}}'
 words600="600 Voks a period. Monday to Friday 08:00–18:00: 2 Voks a minute; otherwise 1 a minute. Every started minute is charged. Warning below 10 left."
 
-# name | log (562, bad: 562 and a bad line, fifo, -: none; with +plan or +badplan, a plan beside
-# it) | record (-: none; live; stopped; killed; fifo; fifo-lock: a FIFO as the lock file and a
-# record; or its text) | arguments | stdout | stderr | exit status
+# name | log (562, bad: 562 and a bad line, oops: 562 and a bad fifth line, fifo, -: none; with
+# +plan or +badplan, a plan beside it) | record (-: none; live; live+edit, live+break: the plan
+# then replaced by allowance 300 or by badplan; stopped; killed; fifo; fifo-lock: a FIFO as the
+# lock file and a record; or its text) | arguments | stdout | stderr | exit status
 cases=(
   "idle|562|-|--status|$line562||0"
   "idle, JSON|562|-|--status --json|$json562||0"
@@ -133,7 +139,13 @@ cases=(
   "FIFO log|fifo|-|--status||'voklog.txt' is not a regular file.|1"
   "FIFO record|562|fifo|--status --json||'voklog.call' is not a regular file.|1"
   "FIFO lock|562|fifo-lock|--status||'voklog.call.lock' is not a regular file.|1"
-  "bad line|bad|live|--status||'bad' is not a valid integer value.|1"
+  "bad line|bad|live|--status||voklog.txt:3: 'bad' is not a valid integer value.|1"
+  "bad fifth line|oops|-|--status||voklog.txt:5: 'oops' is not a valid integer value.|1"
+  "bad fifth line, JSON|oops|-|--status --json||voklog.txt:5: 'oops' is not a valid integer value.|1"
+  "live call, plan edited|562+plan|live+edit|--status|$own_line||0"
+  "live call, plan edited, JSON|562+plan|live+edit|--status --json|$own_json||0"
+  "live call, plan broken|562+plan|live+break|--status|$own_line||0"
+  "live call, plan broken, JSON|562+plan|live+break|--status --json|$own_json||0"
   "missing log|-|-|--status --json||File not found.|1"
   "bad record|562|VokTimer call 1|--status||'voklog.call' is not a valid call record.|1"
   "own plan|562+plan|-|--status|962 Voks left (8:01)||0"
@@ -152,6 +164,7 @@ for who in launcher program; do
     case "$log" in
     562*) printf '%s' "$log562" >"$folder/voklog.txt" ;;
     bad) printf '%sbad line\r\n' "$log562" >"$folder/voklog.txt" ;;
+    oops) printf '%s\r\n-5 refund\r\noops x\r\n' "$log562" >"$folder/voklog.txt" ;;
     fifo) mkfifo "$folder/voklog.txt" ;;
     esac
     case "$log" in
@@ -161,6 +174,14 @@ for who in launcher program; do
     case "$record" in
     -) ;;
     live) hold_call "$folder" ;;
+    live+edit)
+      hold_call "$folder"
+      printf 'allowance = 300\n' >"$folder/vokplan.toml"
+      ;;
+    live+break)
+      hold_call "$folder"
+      printf '%s' "$badplan" >"$folder/vokplan.toml"
+      ;;
     stopped) hold_call "$folder" stopped ;;
     killed) killed_call "$folder" ;;
     fifo) mkfifo "$folder/voklog.call" ;;
@@ -175,10 +196,12 @@ for who in launcher program; do
     read -ra words <<<"$arguments"
     run "$who" "$folder" "${words[@]}"
     [[ "$(cat "$work/rc")" != 124 ]] || fail "$who, $name: the status hung"
-    [[ "$record" == live || "$record" == stopped ]] && let_go
-    [[ "$record" == live ]] && out="$(as_read_late "$out")"
+    [[ "$record" == live* || "$record" == stopped ]] && let_go
+    block=60
+    [[ "$log" == *+plan ]] && block=30
+    [[ "$record" == live* ]] && out="$(as_read_late "$out" "$block")"
     expect "$who, $name" "$out" "$err" "$status"
-    [[ "$(snapshot "$folder")" == "$before" ]] || [[ "$record" == live || "$record" == stopped ]] ||
+    [[ "$(snapshot "$folder")" == "$before" ]] || [[ "$record" == live* || "$record" == stopped ]] ||
       fail "$who, $name: the folder changed"
     [[ ! -e "$work/started" ]] || fail "$who, $name: the program was started"
   done
