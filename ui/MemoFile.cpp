@@ -7,30 +7,54 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <limits>
 
 namespace vok::ui {
 
 namespace {
 
-auto LineAppender(bool keepEmptyLines, QString& text) {
-    return [&text, keepEmptyLines](std::string_view line) {
-        if (line.empty() && !keepEmptyLines) {
+// Appends a file's lines to a memo's text, noting which of them is the file's line findLine.
+class LineAppender {
+public:
+    LineAppender(bool keepEmptyLines, QString& text, std::int64_t findLine)
+        : keepEmptyLines_(keepEmptyLines), text_(text), findLine_(findLine) {}
+
+    void operator()(std::string_view line) {
+        ++read_;
+        if (line.empty() && !keepEmptyLines_) {
             return;
         }
-        text += FromBytes(line).replace(QChar(u'\n'), QChar::LineSeparator);
-        text += QChar(u'\n');
-    };
-}
+        if (read_ == findLine_) {
+            found_ = appended_;
+        }
+        text_ += FromBytes(line).replace(QChar(u'\n'), QChar::LineSeparator);
+        text_ += QChar(u'\n');
+        // A file of more lines than a memo can number is never shown whole anyway.
+        if (appended_ < std::numeric_limits<int>::max()) {
+            ++appended_;
+        }
+    }
+
+    std::optional<int> Found() const { return found_; }
+
+private:
+    bool keepEmptyLines_;
+    QString& text_;
+    std::int64_t findLine_;
+    std::int64_t read_ = 0;
+    int appended_ = 0;
+    std::optional<int> found_;
+};
 
 } // namespace
 
 void AppendFileLines(const std::string& path, bool keepEmptyLines, QString& text) {
-    ForEachLine(path, LineAppender(keepEmptyLines, text));
+    ForEachLine(path, LineAppender(keepEmptyLines, text, 0));
 }
 
-void AppendFileLines(const std::string& path, bool keepEmptyLines, QString& text,
-                     std::string& bytes) {
-    const auto appendLine = LineAppender(keepEmptyLines, text);
+std::optional<int> AppendFileLines(const std::string& path, bool keepEmptyLines, QString& text,
+                                   std::string& bytes, std::int64_t findLine) {
+    LineAppender appendLine(keepEmptyLines, text, findLine);
     LogLineSplitter splitter;
     ForEachChunk(path, [&](std::string_view chunk) {
         bytes.append(chunk);
@@ -38,6 +62,7 @@ void AppendFileLines(const std::string& path, bool keepEmptyLines, QString& text
         return true;
     });
     splitter.Finish(appendLine);
+    return appendLine.Found();
 }
 
 QString MemoText(const QPlainTextEdit& memo, const QString& lineBreak) {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class QPlainTextEdit;
@@ -16,9 +18,11 @@ namespace vok::ui {
 // read. Raises FileError.
 void AppendFileLines(const std::string& path, bool keepEmptyLines, QString& text);
 // ... and puts every byte read in bytes, also those after byte 26, which end the lines: what a
-// save compares the file with, to tell whether it changed since.
-void AppendFileLines(const std::string& path, bool keepEmptyLines, QString& text,
-                     std::string& bytes);
+// save compares the file with, to tell whether it changed since. Returns which of the lines
+// appended (from 0) is the file's line findLine (from 1, as the tally numbers lines), when it
+// was appended.
+std::optional<int> AppendFileLines(const std::string& path, bool keepEmptyLines, QString& text,
+                                   std::string& bytes, std::int64_t findLine);
 
 // The memo's whole text, paragraphs separated by lineBreak and soft line breaks made LFs.
 QString MemoText(const QPlainTextEdit& memo, const QString& lineBreak);

@@ -39,6 +39,9 @@ PanelView ViewOf(const TForm1& form) {
         } else if (status->Call) {
             view.Look = PanelLook::Timing;
         }
+    } else if (!form.Shared.PlanFailure.empty()) {
+        // No plan to count by: the panel says why it shows no figures.
+        view.Status = QString::fromStdString(form.Shared.PlanFailure);
     } else {
         // No tally has succeeded yet: the window shows no figures either.
         view.Status = QStringLiteral("Vok Timer");

@@ -241,18 +241,45 @@ void TForm1::TallyLog() {
         platform_.MessageDlg(QStringLiteral("Warning: Log file does not exist.  Creating New Log."),
                              DialogKind::Warning, DialogButtons::Ok);
     };
-    const auto count =
-        CountLogFile(Shared.LogFileName, Shared.LogHeader, warnMissing, Shared.Hushed);
+    Shared.BadLogLine.reset();
+    std::optional<TalliedLog> count;
+    try {
+        count = CountLogFile(Shared.LogFileName, Shared.LogHeader, warnMissing, Shared.Hushed);
+    } catch (const PlanError& error) {
+        PlanFailed(error);
+        throw;
+    } catch (const PlanFileError& error) {
+        PlanFailed(error);
+        throw;
+    } catch (const LogLinePlace& place) {
+        Shared.BadLogLine = place.Line(); // for the call log window to show
+        throw;
+    }
     if (!count) {
         return;
     }
+    Shared.PlanFailure.clear();
     Shared.TalliedPlan = count->InEffect;
     Shared.VoksLeft = count->VoksLeft;
+    // An answered call is the log's from its first count on: shown once, not also as a call.
+    if (stopped_ && stopped_->Answered) {
+        stopped_.reset();
+    }
     VoksLeftDisp->setText(Decimal(count->VoksLeft));
     Label10->setText(FromBytes(UnitsAsHoursMinutes(count->VoksLeft, count->InEffect)));
     for (Form1Watcher* watcher : watchers_) {
         watcher->LogTallied();
     }
+    TellShownChanged();
+    if (form5_ != nullptr) {
+        form5_->LogTallied();
+    }
+}
+
+void TForm1::PlanFailed(const VokError& error) {
+    // The figures on show were counted by another plan: what follows the window says why it
+    // shows none.
+    Shared.PlanFailure = ErrorReportText(error.Message());
     TellShownChanged();
     if (form5_ != nullptr) {
         form5_->LogTallied();
@@ -377,7 +404,7 @@ std::optional<CallStatus> TForm1::CurrentStatus() const {
     }
     std::optional<CallRecord> call;
     // Start clears the start time until the call's figures are set, and Stop keeps them until
-    // its entry is answered.
+    // its entry is counted in the log.
     if ((Timer1->isActive() || stopped_) && !StartDisp->text().isEmpty()) {
         call = CallRecord{};
         call->Start = Shared.StartDateTime;
@@ -389,6 +416,11 @@ std::optional<CallStatus> TForm1::CurrentStatus() const {
             call->State = CallState::Stopped;
             call->ElapsedMs = stopped_->At.BootClockMs - Shared.StartBootClockMs;
         }
+    }
+    // A call keeps the plan of its Start; without one, a plan that cannot be read leaves no
+    // figures of this run's own.
+    if (!call && !Shared.PlanFailure.empty()) {
+        return std::nullopt;
     }
     return StatusOf(Shared.VoksLeft, call, true, platform_.BootClockMs(), Shared.TalliedPlan);
 }

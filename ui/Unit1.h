@@ -5,6 +5,7 @@
 #include "core/CallRecord.h"
 #include "core/CallStatus.h"
 #include "core/DateTime.h"
+#include "core/Errors.h"
 #include "core/LogEntry.h"
 #include "core/Plan.h"
 #include "ui/Form1Watcher.h"
@@ -45,7 +46,11 @@ struct SharedState {
     bool StartupDone = false;
     std::int32_t VoksLeft = 0;
     Plan TalliedPlan; // the plan the last tally counted by
-    Plan CallPlan;    // the running call's plan, fixed at Start
+    // Why the last tally had no plan to count by (the error's text); empty when it had one.
+    std::string PlanFailure;
+    // The log's line at which the last tally stopped, from 1; none when it did not stop at one.
+    std::optional<std::int64_t> BadLogLine;
+    Plan CallPlan; // the running call's plan, fixed at Start
     std::int32_t MinutesUsed = 0;
     Band EveningRate = Band::Daytime; // the running call's band, fixed at Start
     bool Hushed = false;
@@ -115,8 +120,8 @@ public:
     // For what follows the window from outside (the panel icon, the notices).
     void Watch(Form1Watcher& watcher) { watchers_.push_back(&watcher); }
     // The status line's figures for this moment, from the window's own: the units the log
-    // leaves and the call being timed (or stopped and not yet answered); none before the first
-    // tally.
+    // leaves and the call being timed (or stopped and not yet counted in the log); none before
+    // the first tally, nor without a call once a tally found no plan (Shared.PlanFailure).
     std::optional<CallStatus> CurrentStatus() const;
     // Whether so few units are left that the window warns.
     bool IsLow(std::int32_t voksLeft) const;
@@ -185,6 +190,8 @@ private:
     void UpdateTickAt(const ClockReading& now);
     QString TimedEntryFromDisplay() const;
     QString ConfirmEntryText(const QString& entry) const;
+    // A tally found no plan to count by.
+    void PlanFailed(const VokError& error);
     void KeepStartedCall();
     // The record an ended program left; one that cannot be read is moved aside and reported.
     static std::optional<CallRecord> ReadUnfinishedCall(const std::string& recordPath);

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShowEvent>
+#include <QTextBlock>
+#include <QTextCursor>
 
 namespace vok::ui {
 
@@ -76,10 +78,30 @@ void TForm2::FormShow() {
 void TForm2::LoadLogIntoMemo() {
     Memo1->clear();
     QString text;
+    int badLine = -1; // none
     // The memo is filled once, with whatever was read, also when reading fails part-way.
-    const auto fill = qScopeGuard([this, &text] { Memo1->setPlainText(text); });
+    const auto fill = qScopeGuard([this, &text, &badLine] {
+        Memo1->setPlainText(text);
+        if (badLine >= 0) {
+            SelectLine(badLine);
+        }
+    });
     loaded_.clear();
-    AppendFileLines(form1_.Shared.LogFileName, false, text, loaded_);
+    // The line the last count stopped at is where the user has something to mend.
+    badLine = AppendFileLines(form1_.Shared.LogFileName, false, text, loaded_,
+                              form1_.Shared.BadLogLine.value_or(0))
+                  .value_or(-1);
+}
+
+void TForm2::SelectLine(int line) {
+    const QTextBlock block = Memo1->document()->findBlockByNumber(line);
+    if (!block.isValid()) {
+        return;
+    }
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    Memo1->setTextCursor(cursor);
+    Memo1->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm2::Memo1Change() {

@@ -35,6 +35,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Puts the cursor on the memo's line (from 0) and selects it.
+    void SelectLine(int line);
+
     TForm1& form1_;
     // Set while the memo holds a log that failed to load: saving it would put a part of the
     // log, or only what was typed, in place of the whole.

@@ -341,6 +341,15 @@ void TForm5::LogTallied() {
     }
     runningCallVoks_ = 0;
     FillThisPeriodSheet();
+    // The past periods' own figures hold; whether they are over an allowance depends on a plan.
+    if (pastShownByPlan_ == PlanFailure().empty()) {
+        return;
+    }
+    FillPastPeriodsSheet();
+}
+
+const std::string& TForm5::PlanFailure() const {
+    return form1_.Shared.PlanFailure;
 }
 
 void TForm5::CallTicked(std::int32_t voksUsed) {
@@ -355,8 +364,11 @@ void TForm5::ReadLogDays() {
     readFailure_.clear();
     days_ = {};
     sum_ = 0;
-    // The plan the main window counts by; a bad one is shown on the Plan tab.
+    // The plan the main window counts by; without one there are no figures to show.
     plan_ = form1_.Shared.TalliedPlan;
+    if (!PlanFailure().empty()) {
+        return;
+    }
     try {
         LogDays log =
             SumLogByDay(form1_.Shared.LogFileName, form1_.ThePlatform().LocalNow().Date());
@@ -369,9 +381,13 @@ void TForm5::ReadLogDays() {
 }
 
 void TForm5::ShowPace() {
-    if (!readFailure_.empty()) {
+    if (!PlanFailure().empty() || !readFailure_.empty()) {
+        // The plan's error is UTF-8, as its file; the log's quotes the log's own bytes.
         PaceFigures->setText(
-            QString::fromLatin1(readFailure_.data(), static_cast<qsizetype>(readFailure_.size())));
+            !PlanFailure().empty()
+                ? FromUtf8(PlanFailure())
+                : QString::fromLatin1(readFailure_.data(),
+                                      static_cast<qsizetype>(readFailure_.size())));
         Projection->clear();
         PaceWarningIcon->hide();
         UndatedFigure->clear();
@@ -445,9 +461,16 @@ void TForm5::FillPastPeriodsSheet() {
         ReadPastPeriods(HistoryFolderBeside(log), form1_.Shared.OldLogFileName,
                         form1_.ThePlatform().LocalNow().Date());
     const std::int32_t allowance = form1_.Shared.TalliedPlan.Allowance;
+    // Without a plan the periods' own figures stand, but none is over an allowance.
+    pastShownByPlan_ = PlanFailure().empty();
     PeriodList->clearSpans();
-    PeriodList->setRowCount(static_cast<int>(periods.size()));
+    PeriodList->setRowCount(static_cast<int>(periods.size()) + (pastShownByPlan_ ? 0 : 1));
     int row = 0;
+    if (!pastShownByPlan_) {
+        PeriodList->setItem(row, 0, new QTableWidgetItem(FromUtf8(PlanFailure())));
+        PeriodList->setSpan(row, 0, 1, 7);
+        ++row;
+    }
     for (const PastPeriod& period : periods) {
         const auto cell = [this, row](int column, const QString& text) {
             PeriodList->setItem(row, column, new QTableWidgetItem(text));
@@ -465,10 +488,15 @@ void TForm5::FillPastPeriodsSheet() {
         cell(2, QString::number(period.Calls));
         cell(3, DurationText(period.TotalCallMs));
         cell(4, DurationText(period.LongestCallMs));
-        cell(5, period.OverAllowance(allowance) ? QStringLiteral("over") : QString());
+        cell(5, pastShownByPlan_ && period.OverAllowance(allowance) ? QStringLiteral("over")
+                                                                    : QString());
         ++row;
     }
-    ShowPastChart(periods);
+    // The chart draws the allowance.
+    PastChart->setVisible(pastShownByPlan_);
+    if (pastShownByPlan_) {
+        ShowPastChart(periods);
+    }
     PeriodList->resizeColumnsToContents();
 }
 

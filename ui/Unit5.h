@@ -110,6 +110,8 @@ private:
     void ShowPace();
     void ShowPeriodChart(const PeriodPace& pace);
     void ShowPastChart(const std::vector<PastPeriod>& periods);
+    // Why the main window's last tally had no plan; empty when it had one.
+    const std::string& PlanFailure() const;
 
     TForm1& form1_;
     QString lineBreak_;
@@ -123,6 +125,8 @@ private:
     Plan plan_;
     std::string readFailure_;
     std::int32_t runningCallVoks_ = 0;
+    // Whether Past periods was last filled with a plan to judge the periods by.
+    bool pastShownByPlan_ = true;
     // Loaded when the tabs are built; the charts are the module's, null without it.
     LoadedChartModule charts_;
     charts::PeriodChart* periodChart_ = nullptr;

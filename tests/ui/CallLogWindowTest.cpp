@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <filesystem>
 #include <functional>
 
@@ -41,6 +43,33 @@ TEST_F(CallLogWindowTest, TheLogsColumnsLineUp) {
     StartProgram();
     ViewLog([this] {
         ExpectColumnsLineUp(*Form2().Memo1, *Form2().Button1);
+        Form2().Button1->click();
+    });
+}
+
+// Opened after a count that stopped at a bad line, the window puts the cursor on that line and
+// selects it, for the user to mend; the empty lines the memo leaves out and a lone LF, which
+// ends no line in the file, do not move it. A good count leaves no line to show.
+TEST_F(CallLogWindowTest, OpensOnTheLineTheCountStoppedAt) {
+    WriteBytes("voklog.txt",
+               Header + "\r\n\r\n5 first\r\n\r\n6 lone\nfeed\r\noops x\r\n7 last\r\n");
+    StartProgram();
+    ASSERT_EQ(platform.Errors, std::vector<QString>{"'oops' is not a valid integer value."})
+        << "the window's report keeps the text alone";
+    ViewLog([this] {
+        const QTextCursor cursor = Form2().Memo1->textCursor();
+        EXPECT_EQ(cursor.selectedText(), "oops x");
+        EXPECT_EQ(cursor.blockNumber(), 3);
+        EXPECT_EQ(Form2().focusWidget(), Form2().Memo1);
+        Form2().Memo1->insertPlainText("3 third"); // typed over the selection
+        Form2().Button2->click();
+    });
+    EXPECT_EQ(ReadBytes("voklog.txt"),
+              Header + "\r\n5 first\r\n6 lone\nfeed\r\n3 third\r\n7 last\r\n");
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), "579");
+    ViewLog([this] {
+        EXPECT_FALSE(Form2().Memo1->textCursor().hasSelection());
+        EXPECT_EQ(Form2().Memo1->textCursor().position(), 0);
         Form2().Button1->click();
     });
 }

@@ -87,6 +87,40 @@ TEST_F(PanelIconTest, TheStatusIsTheStatusLineOfThisMoment) {
     EXPECT_EQ(platform.ToolTips.back(), "558 Voks left (9:18)");
 }
 
+// A plan edited during a call: the tooltip, the menu and voktimer --status keep the call's own
+// plan until its entry is in the log, which the next count reads by the new plan; no tooltip
+// counts the logged call twice on the way.
+TEST_F(PanelIconTest, APlanEditedMidCallLeavesTheCallItsOwnFigures) {
+    WriteBytes("vokplan.toml", "allowance = 1000\n");
+    WriteLogWithUnits({38});
+    StartWithPanel();
+    const auto expectStatusFromFiles = [this](const char* stage, const char* line) {
+        ASSERT_FALSE(platform.ToolTips.empty()) << stage;
+        EXPECT_EQ(platform.ToolTips.back(), line) << stage;
+        EXPECT_EQ(panel->StatusEntry->text(), line) << stage;
+        EXPECT_EQ(StatusFromFiles(), line) << stage;
+    };
+    Form1().Start->click();
+    WriteBytes("vokplan.toml", "allowance = 300\n");
+    platform.Advance(2'000);
+    Tick();
+    expectStatusFromFiles("tick", "960 Voks left (16:00), call 00:00:02 Daytime, next Vok in 0:59");
+    const std::size_t beforeStop = platform.ToolTips.size();
+    platform.WhileMessageShown = [&](const ScriptedPlatform::Message&) {
+        expectStatusFromFiles("while Stop asks",
+                              "960 Voks left (16:00), call 00:00:02 Daytime, stopped");
+    };
+    platform.Answers = {DialogAnswer::Yes};
+    Form1().StopButton->click();
+    platform.WhileMessageShown = nullptr;
+    expectStatusFromFiles("logged", "260 Voks left (4:20)");
+    EXPECT_EQ(
+        std::vector<QString>(platform.ToolTips.begin() + static_cast<std::ptrdiff_t>(beforeStop),
+                             platform.ToolTips.end()),
+        (std::vector<QString>{"960 Voks left (16:00), call 00:00:02 Daytime, stopped",
+                              "260 Voks left (4:20)"}));
+}
+
 TEST_F(PanelIconTest, NothingIsSentAgainWhenNothingChanged) {
     WriteLogWithUnits({38});
     StartWithPanel();
