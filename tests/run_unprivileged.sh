@@ -5,7 +5,8 @@
 # that nobody owns (the build folder may not be readable by nobody), and HOME and TMPDIR point
 # there. Exits 77 (skipped) when not run as root: the normal run is then unprivileged already.
 #   run_unprivileged.sh [--with FILE]... PROGRAM [ARGUMENTS]
-# Each FILE (a module the program loads) is copied beside it.
+# Each FILE (a module the program loads, a file of the checkout a test reads) is copied beside
+# it: nobody may not be able to read the build folder or the checkout (a clone in root's home).
 set -euo pipefail
 [[ $(id -u) -eq 0 ]] || { echo "not root: the normal run is unprivileged already"; exit 77; }
 with=()

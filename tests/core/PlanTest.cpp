@@ -393,7 +393,7 @@ TEST(PlanTest, TheTemplateIsTheBuiltInPlan) {
 }
 
 TEST(PlanTest, TheExampleFileIsTheTemplate) {
-    EXPECT_EQ(ReadBytes(VOK_SOURCE_DIR "/data/vokplan.example.toml"),
+    EXPECT_EQ(ReadBytes(test::BesideTheTestOr(VOK_SOURCE_DIR "/data/vokplan.example.toml")),
               "# SPDX-License-Identifier: GPL-3.0-or-later\n" + PlanTemplateText());
 }
 

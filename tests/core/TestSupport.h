@@ -77,6 +77,17 @@ inline std::string ReadBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A file of the source or build tree that a test reads: its copy beside the test program where
+// there is one (the unprivileged run copies it there: nobody may not read the checkout or the
+// build folder), else the file where it lies.
+inline std::string BesideTheTestOr(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path beside =
+        fs::read_symlink("/proc/self/exe", error).parent_path() / fs::path(path).filename();
+    return !error && fs::exists(beside, error) ? beside.string() : path;
+}
+
 // The text of the error of type Error that f raises; a failure when it raises none.
 template <class Error, class F> std::string ErrorText(F&& f) {
     try {
