@@ -45,10 +45,6 @@ namespace {
 // as a call ends: a record that keeps changing is taken as last read.
 constexpr int MostReads = 20;
 
-} // namespace
-
-namespace {
-
 // The plan beside the log, read first as every count reads it, or why it cannot be.
 struct PlanRead {
     Plan Now;

@@ -417,8 +417,8 @@ std::optional<CallStatus> TForm1::CurrentStatus() const {
             call->ElapsedMs = stopped_->At.BootClockMs - Shared.StartBootClockMs;
         }
     }
-    // A call keeps the plan of its Start; without one, a plan that cannot be read leaves no
-    // figures of this run's own.
+    // A call keeps the plan of its Start; without a call, a plan that cannot be read leaves
+    // nothing to count by.
     if (!call && !Shared.PlanFailure.empty()) {
         return std::nullopt;
     }
