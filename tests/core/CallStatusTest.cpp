@@ -343,7 +343,7 @@ TEST_F(CallStatusFolderTest, ALiveCallIsShownByItsOwnPlanAfterAPlanEdit) {
         {"call ended, plan edited", "allowance = 300\n", Lock::Free, "262 Voks left (4:22)",
          R"({"voksLeft": 262, "hoursMinutes": "4:22", "allowance": 300, "call": null})"},
         {"call ended, plan broken", "allowance = 0\n", Lock::Free,
-         "vokplan.toml:1:13: allowance must be a whole number from 1 to 1000000", nullptr},
+         "vokplan.toml:1:13: allowance must be a whole number from 1 to 1000000, not 0", nullptr},
     };
     CallRecord record = CallOf(Band::Daytime, 4500);
     record.CallPlan = ParsePlan(own);

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 const std::string GoodPlan = "allowance = 1000\nwarn_below = 500\n[period]\nstarts = 2026-12-01\n";
 const std::string BadPlan = "# mine\nallowance = 0\n";
 const QString BadPlanError =
-    QStringLiteral("vokplan.toml:2:13: allowance must be a whole number from 1 to 1000000.");
+    QStringLiteral("vokplan.toml:2:13: allowance must be a whole number from 1 to 1000000, not 0.");
 
 class BadPlanTest : public PanelFixture {
 protected:
