@@ -18,9 +18,10 @@ namespace {
 class PastChartView final : public ChartView<PastChartData> {
 public:
     explicit PastChartView(QWidget& parent);
-    void Show(const PastChartData& figures) override;
 
 private:
+    void Draw(const PastChartData& figures) override;
+
     QBarSet* periodBars_ = new QBarSet(QStringLiteral("Voks used"));
     QLineSeries* allowance_ =
         NewLine(QStringLiteral("Allowance"), QColor(200, 0, 0), 1.5, Qt::DashLine);
@@ -42,7 +43,7 @@ PastChartView::PastChartView(QWidget& parent) : ChartView(parent) {
     }
 }
 
-void PastChartView::Show(const PastChartData& figures) {
+void PastChartView::Draw(const PastChartData& figures) {
     QList<qreal> bars;
     bars.reserve(static_cast<qsizetype>(figures.Units.size()));
     auto top = static_cast<qreal>(figures.Allowance);

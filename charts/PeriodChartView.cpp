@@ -20,9 +20,10 @@ const QColor BarColour(0x20, 0x9f, 0xdf);
 class PeriodChartView final : public ChartView<PeriodChartData> {
 public:
     explicit PeriodChartView(QWidget& parent);
-    void Show(const PeriodChartData& figures) override;
 
 private:
+    void Draw(const PeriodChartData& figures) override;
+
     QBarSet* dayBars_ = new QBarSet(QStringLiteral("Voks a day"));
     QLineSeries* used_ = NewLine(QStringLiteral("Used so far"));
     QLineSeries* evenPace_ = NewLine(QStringLiteral("Even pace"), Qt::darkGray, 1.5, Qt::DashLine);
@@ -55,7 +56,7 @@ PeriodChartView::PeriodChartView(QWidget& parent) : ChartView(parent) {
     }
 }
 
-void PeriodChartView::Show(const PeriodChartData& figures) {
+void PeriodChartView::Draw(const PeriodChartData& figures) {
     const auto days = static_cast<qsizetype>(figures.UnitsOfDay.size());
     QList<qreal> bars;
     QList<QPointF> used;

@@ -18,11 +18,12 @@ if [[ "${1:-}" == "--test" ]]; then
   # as a screen reader reads it; strace kills the real program between two steps of logging
   # a call; the same bindings' Gio (gir1.2-glib-2.0) stand in for a panel host and a
   # notification service in the panel icon's tests; lxqt-panel (a panel that hosts
-  # StatusNotifierItems) and dunst (a notification daemon) are the real ones beside them.
+  # StatusNotifierItems) and dunst (a notification daemon) are the real ones beside them;
+  # openbox frames the windows of the small screen's test, as a desktop does.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xdotool xclip x11-utils
     desktop-file-utils appstream clang-14 libclang-rt-14-dev faketime hyperfine lintian
     at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 python3 time strace
-    gir1.2-glib-2.0 lxqt-panel dunst)
+    gir1.2-glib-2.0 lxqt-panel dunst openbox)
 fi
 
 missing=()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/FormLayout.h"
 
+#include "ui/ScreenFit.h"
+
 #include <QEvent>
 #include <QFontDatabase>
 #include <QLabel>
@@ -60,6 +62,7 @@ void PlaceWindow(QWidget& window, int left, int top, int outerWidth, int outerHe
     window.setFont(FormFont(11));
     window.move(left, top);
     window.resize(ClientWidth(outerWidth), ClientHeight(outerHeight));
+    KeepOnScreen(window);
 }
 
 void Place(QWidget& control, int left, int top, int width, int height, int fontPixels) {

@@ -17,7 +17,8 @@ QFont FormFont(int pixelSize);
 // The desktop's fixed-width font, for editors of text laid out in columns (the log, the plan).
 void UseFixedWidthFont(QWidget& editor);
 
-// Sizes a window from its outer size (frame and title bar included) and places it.
+// Sizes a window from its outer size (frame and title bar included) and places it, kept
+// inside the screen (ScreenFit.h).
 void PlaceWindow(QWidget& window, int left, int top, int outerWidth, int outerHeight);
 // The client area left by an outer size, for a window whose frame Qt does not count.
 int ClientWidth(int outerWidth);

@@ -18,6 +18,7 @@
 #include "ui/FormLayout.h"
 #include "ui/HandlerGuard.h"
 #include "ui/Latin1Text.h"
+#include "ui/ScreenFit.h"
 #include "ui/Unit2.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
@@ -70,6 +71,7 @@ void TForm1::BuildControls() {
     setWindowTitle(QStringLiteral("Vok Timer"));
     setFont(FormFont(11));
     move(199, 100);
+    KeepOnScreen(*this);
     Exit1 = menuBar()->addAction(QStringLiteral("Exit"));
     Help = menuBar()->addAction(QStringLiteral("Help"));
     Period = menuBar()->addAction(QStringLiteral("Period"));

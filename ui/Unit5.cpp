@@ -16,6 +16,7 @@
 #include "ui/Unit1.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -101,6 +102,35 @@ std::string ToUtf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
 
+// A label for figures and sentences of the window's own: plain text, as it may quote a file,
+// wrapped to the window's width and selectable.
+QLabel* MakeTextLabel(QWidget& page) {
+    auto* label = new QLabel(&page);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // As high as its text at the window's width: the room left goes to the chart.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
+    return label;
+}
+
+// A row of controls at the left and buttons at the right of a tab or the window.
+QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> left,
+                       std::initializer_list<QWidget*> right) {
+    auto* row = new QHBoxLayout;
+    for (QWidget* control : left) {
+        row->addWidget(control);
+    }
+    row->addStretch(1);
+    for (QWidget* control : right) {
+        row->addWidget(control);
+    }
+    return row;
+}
+
 // The module's chart, named for screen readers; without the module, a label in its place that
 // says why there is no chart, so that the figures around it still stand. Screen readers read
 // the label's own text.
@@ -111,14 +141,11 @@ QWidget* MakeChart(QWidget& page, const LoadedChartModule& module,
     if (module.Module != nullptr) {
         made = (module.Module->*make)(page);
         made->View().setAccessibleName(name);
+        made->View().setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         return &made->View();
     }
-    auto* reason = new QLabel(
-        QStringLiteral("The chart cannot be shown: %1").arg(FromUtf8(module.Failure)), &page);
-    reason->setTextFormat(Qt::PlainText);
-    reason->setWordWrap(true);
-    reason->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    reason->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QLabel* reason = MakeTextLabel(page);
+    reason->setText(QStringLiteral("The chart cannot be shown: %1").arg(FromUtf8(module.Failure)));
     return reason;
 }
 
@@ -147,40 +174,43 @@ void TForm5::setVisible(bool visible) {
 void TForm5::BuildTabs() {
     // Qt Charts is loaded here, at the first opening, never at start-up.
     charts_ = LoadChartModule(form1_.ThePlatform().ChartModulePath());
+    // Laid out by Qt, so the window fits any screen and its charts take the room it grows by.
     PageControl1 = new QTabWidget(this);
-    Place(*PageControl1, 8, 8, 496, 344);
+    PageControl1->setUsesScrollButtons(true);
     for (const Sheet& sheet : Sheets) {
         auto* page = new QWidget(PageControl1);
         this->*sheet.Page = page;
         (this->*sheet.Build)(*page);
         PageControl1->addTab(page, QString::fromLatin1(sheet.Caption));
     }
-    CloseButton = MakeButton(*this, QStringLiteral("Close"), 407, 360, 97, 25);
+    CloseButton = MakeButton(*this, QStringLiteral("Close"), 0, 0, 97, 25);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1, 1);
+    layout->addLayout(ButtonRow({}, {CloseButton}));
     SetTabOrder({PageControl1, PlanText, Save, CloseButton});
     ConnectHandler(form1_.ThePlatform(), CloseButton, &QPushButton::clicked, this,
                    &TForm5::CloseButtonClick);
 }
 
 void TForm5::BuildPlanSheet(QWidget& page) {
-    PlanLabel = MakeLabel(page, QStringLiteral("Plan in effect"), 8, 8);
-    PlanWords = new QLabel(&page);
-    Place(*PlanWords, 8, 24, 474, 64);
-    PlanWords->setTextFormat(Qt::PlainText); // an error may quote the file
-    PlanWords->setWordWrap(true);
-    PlanWords->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    PlanWords->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    PlanLabel = new QLabel(QStringLiteral("Plan in effect"), &page);
+    PlanWords = MakeTextLabel(page); // an error may quote the file
     PlanWords->setAccessibleDescription(QStringLiteral("Plan in effect"));
-    FileLabel =
-        MakeLabel(page, QStringLiteral("Plan file (%1)").arg(FromUtf8(PlanFileName)), 8, 96);
+    FileLabel = new QLabel(QStringLiteral("Plan file (%1)").arg(FromUtf8(PlanFileName)), &page);
     PlanText = new QPlainTextEdit(&page);
-    Place(*PlanText, 8, 112, 474, 164);
     UseFixedWidthFont(*PlanText);
     PlanText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     PlanText->setLineWrapMode(QPlainTextEdit::NoWrap);
     // Tab leaves the editor, so the keyboard reaches Save; a plan needs no tab characters.
     PlanText->setTabChangesFocus(true);
     NameAfterCaptions(*PlanText, {FileLabel});
-    Save = MakeButton(page, QStringLiteral("Save"), 8, 284, 97, 25);
+    Save = MakeButton(page, QStringLiteral("Save"), 0, 0, 97, 25);
+    auto* layout = new QVBoxLayout(&page);
+    layout->addWidget(PlanLabel);
+    layout->addWidget(PlanWords);
+    layout->addWidget(FileLabel);
+    layout->addWidget(PlanText, 1);
+    layout->addLayout(ButtonRow({Save}, {}));
     page.setFocusProxy(PlanText);
     ConnectHandler(form1_.ThePlatform(), Save, &QPushButton::clicked, this, &TForm5::SaveClick);
 }
@@ -296,37 +326,30 @@ void TForm5::CloseButtonClick() {
 }
 
 void TForm5::BuildThisPeriodSheet(QWidget& page) {
-    PaceFigures = new QLabel(&page);
-    Place(*PaceFigures, 8, 8, 474, 92);
-    PaceFigures->setTextFormat(Qt::PlainText); // an error may quote the log
-    PaceFigures->setWordWrap(true);
-    PaceFigures->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    PaceFigures->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    PaceFigures = MakeTextLabel(page); // an error may quote the log
     PaceFigures->setAccessibleDescription(QStringLiteral("This period"));
     PaceWarningIcon = new QLabel(&page);
-    Place(*PaceWarningIcon, 8, 102, 20, 20);
     PaceWarningIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
     PaceWarningIcon->setAccessibleName(QStringLiteral("Warning"));
-    Projection = new QLabel(&page);
-    Place(*Projection, 30, 102, 452, 32);
-    Projection->setTextFormat(Qt::PlainText);
-    Projection->setWordWrap(true);
-    Projection->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Projection->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    UndatedFigure = new QLabel(&page);
-    Place(*UndatedFigure, 392, 136, 90, 80);
-    UndatedFigure->setTextFormat(Qt::PlainText);
-    UndatedFigure->setWordWrap(true);
-    UndatedFigure->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Projection = MakeTextLabel(page);
+    UndatedFigure = MakeTextLabel(page);
+    UndatedFigure->setTextInteractionFlags(Qt::NoTextInteraction);
     BuildPeriodChart(page);
-    Export = MakeButton(page, QStringLiteral("Export…"), 392, 287, 90, 25);
+    Export = MakeButton(page, QStringLiteral("Export…"), 0, 0, 90, 25);
+    auto* pace = new QHBoxLayout;
+    pace->addWidget(PaceWarningIcon, 0, Qt::AlignTop);
+    pace->addWidget(Projection, 1);
+    auto* layout = new QVBoxLayout(&page);
+    layout->addWidget(PaceFigures);
+    layout->addLayout(pace);
+    layout->addWidget(PeriodChart, 1);
+    layout->addLayout(ButtonRow({UndatedFigure}, {Export}));
     ConnectHandler(form1_.ThePlatform(), Export, &QPushButton::clicked, this, &TForm5::ExportClick);
 }
 
 void TForm5::BuildPeriodChart(QWidget& page) {
     PeriodChart = MakeChart(page, charts_, &charts::ChartModule::MakePeriodChart, periodChart_,
                             QStringLiteral("Chart of the period"));
-    Place(*PeriodChart, 8, 136, 380, 176);
 }
 
 void TForm5::FillThisPeriodSheet() {
@@ -438,7 +461,6 @@ QString DurationText(std::int64_t ms) {
 
 void TForm5::BuildPastPeriodsSheet(QWidget& page) {
     PeriodList = new QTableWidget(0, 7, &page);
-    Place(*PeriodList, 8, 8, 474, 140);
     PeriodList->setHorizontalHeaderLabels({QStringLiteral("Calls from – to"),
                                            QStringLiteral("Voks used"), QStringLiteral("Calls"),
                                            QStringLiteral("Total"), QStringLiteral("Longest"),
@@ -449,8 +471,11 @@ void TForm5::BuildPastPeriodsSheet(QWidget& page) {
     PeriodList->setAccessibleName(QStringLiteral("Past periods"));
     PastChart = MakeChart(page, charts_, &charts::ChartModule::MakePastChart, pastChart_,
                           QStringLiteral("Chart of the past periods"));
-    Place(*PastChart, 8, 152, 380, 160);
-    ExportAll = MakeButton(page, QStringLiteral("Export…"), 392, 287, 90, 25);
+    ExportAll = MakeButton(page, QStringLiteral("Export…"), 0, 0, 90, 25);
+    auto* layout = new QVBoxLayout(&page);
+    layout->addWidget(PeriodList, 1);
+    layout->addWidget(PastChart, 2);
+    layout->addLayout(ButtonRow({}, {ExportAll}));
     ConnectHandler(form1_.ThePlatform(), ExportAll, &QPushButton::clicked, this,
                    &TForm5::ExportAllClick);
 }

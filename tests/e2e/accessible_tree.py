@@ -11,6 +11,8 @@ interface (AT-SPI), as a screen reader does.
   accessible_tree.py centre APP NAME ROLE
                                        prints "x y": the middle of the object on the screen,
                                        for a real mouse click there
+  accessible_tree.py places APP        one line per object of every window that is showing:
+                                       "window title: role|name|x y width height" on the screen
 """
 import sys
 import time
@@ -71,10 +73,23 @@ def centre(app, name, role):
     print(box.x + box.width // 2, box.y + box.height // 2)
 
 
+def places(app):
+    for index in range(app.get_child_count()):
+        window = app.get_child_at_index(index)
+        for node in tree(window):
+            if not node.get_state_set().contains(Atspi.StateType.SHOWING):
+                continue
+            box = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
+            print(f"{window.get_name()}: {node.get_role_name()}|{node.get_name()}|"
+                  f"{box.x} {box.y} {box.width} {box.height}")
+
+
 def main():
     command, app = sys.argv[1], application(sys.argv[2])
     if command == "dump":
         dump(app)
+    elif command == "places":
+        places(app)
     elif command in ("press", "value", "centre"):
         {"press": press, "value": value, "centre": centre}[command](app, sys.argv[3], sys.argv[4])
     else:

@@ -124,6 +124,42 @@ TEST_F(PeriodWindowTest, EveryControlLiesWhollyInsideItsTabOrWindow) {
     }
 }
 
+// Laid out by Qt: on a phone's 360 x 640 every control of every tab is whole inside the window,
+// and the room a larger window gives goes to the chart.
+TEST_F(PeriodWindowTest, FitsAPhonesScreenAndTheChartTakesTheRoom) {
+    WriteBytes(PlanName, "[period]\nstarts = 2026-12-01\n");
+    Form1().ResetButton->click(); // counts by the plan, which has the chart drawn
+    OpenPeriod();
+    EXPECT_LE(Form5().minimumSizeHint().width(), 360);
+    EXPECT_LE(Form5().minimumSizeHint().height(), 640);
+    Form5().resize(360, 640);
+    for (int tab = 0; tab < Form5().PageControl1->count(); ++tab) {
+        QWidget* sheet = Form5().PageControl1->widget(tab);
+        Form5().PageControl1->setCurrentWidget(sheet);
+        QApplication::processEvents();
+        QList<QWidget*> controls = sheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        controls << Form5().CloseButton;
+        for (const QWidget* control : controls) {
+            if (!control->isVisible()) {
+                continue;
+            }
+            const QRect place(control->mapTo(&Form5(), QPoint(0, 0)), control->size());
+            EXPECT_TRUE(Form5().rect().contains(place))
+                << Form5().PageControl1->tabText(tab).toStdString() << ": "
+                << control->metaObject()->className() << " " << place.x() << "," << place.y() << " "
+                << place.width() << "x" << place.height();
+        }
+    }
+    Form5().PageControl1->setCurrentWidget(Form5().ThisPeriodSheet);
+    QApplication::processEvents();
+    const int chartHeight = Form5().PeriodChart->height();
+    const int figuresHeight = Form5().PaceFigures->height();
+    Form5().resize(360, 840);
+    QApplication::processEvents();
+    EXPECT_GE(Form5().PeriodChart->height(), chartHeight + 190);
+    EXPECT_EQ(Form5().PaceFigures->height(), figuresHeight);
+}
+
 TEST_F(PeriodWindowTest, OpensWhileACallIsTimedAndTheCallRunsOn) {
     Form1().Start->click();
     platform.Advance(61'000);

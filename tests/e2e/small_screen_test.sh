@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The main window and the Period window on a phone's screen: 720 x 1280 pixels at
+# QT_SCALE_FACTOR=2, 360 x 640 of Qt's, under a real window manager (openbox), so that windows
+# have their frames and close buttons. Every control of both windows, on every tab, lies inside
+# the screen (read through the accessibility bus, in Qt's pixels), and so does each window's
+# frame (read from the X server, in the screen's).
+#   small_screen_test.sh PROGRAM
+set -euo pipefail
+# A runtime folder of its own, where the accessibility bus puts its socket: without one, it
+# lies in the user's ~/.cache, shared with any other such test running meanwhile.
+if [[ -z "${VOK_PRIVATE_BUS:-}" ]]; then
+  runtime="$(mktemp -d)"
+  trap 'rm -rf "$runtime"' EXIT
+  env VOK_PRIVATE_BUS=1 XDG_RUNTIME_DIR="$runtime" dbus-run-session -- bash "$0" "$@"
+  exit
+fi
+program="$(realpath "$1")"
+here="$(realpath "$(dirname "${BASH_SOURCE[0]}")")"
+
+export QT_SCALE_FACTOR=2
+scale=2
+screen_size=720x1280
+source "$here/x_session.sh"
+source "$here/accessibility_bus.sh"
+
+openbox --sm-disable >/dev/null 2>&1 &
+wait_for "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" "openbox did not start"
+
+# Every showing object of the window so titled lies inside Qt's 360 x 640.
+controls_inside() {
+  local title="$1" where="$2" outside
+  outside="$(tree places | awk -F'|' -v title="$title: " '
+    index($0, title) == 1 {
+      split($3, box, " ")
+      if (box[3] > 0 && box[4] > 0 &&
+          (box[1] < 0 || box[2] < 0 || box[1] + box[3] > 360 || box[2] + box[4] > 640)) print
+    }')"
+  [[ -z "$outside" ]] || fail "$where: off the screen: $outside"
+}
+# The window's frame, title bar and borders included, lies inside the screen's 720 x 1280.
+frame_inside() {
+  local id="$1" where="$2" extents left right top bottom
+  eval "$(xdotool getwindowgeometry --shell "$id")"
+  extents="$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')"
+  IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
+  ((X - left >= 0 && Y - top >= 0 && X + WIDTH + right <= 720 && Y + HEIGHT + bottom <= 1280)) ||
+    fail "$where: ($X,$Y ${WIDTH}x$HEIGHT, frame $extents) the frame at $((X - left)),$((Y - top)) $((WIDTH + left + right))x$((HEIGHT + top + bottom)) leaves the screen"
+}
+# Both, once the window manager has framed the window.
+inside() {
+  wait_for "xprop -id $1 _NET_FRAME_EXTENTS | grep -q ' = '" "$3: never framed"
+  sleep 0.5 # the window manager's last move
+  frame_inside "$1" "$3"
+  controls_inside "$2" "$3"
+}
+
+cd "$work"
+first="$(date +%Y-%m-01)"
+printf 'Voks  Day    Date         Start     Duration\r\n' >voklog.txt
+printf '40     %s   %s   10:00:00   00:20:00\r\n' "$(date -d "$first" +%a)" "$(date -d "$first" +%d/%m/%y)" >>voklog.txt
+printf '[period]\nstarts = %s\nlength = "1 month"\n' "$first" >vokplan.toml
+start_program
+find_main_window
+inside "$main_window" "Vok Timer" "the main window"
+
+click_on Period "menu item"
+period="$(dialog_named Period)" || fail "no Period window"
+inside "$period" Period "the Period window"
+for tab in "This period" "Past periods" "Plan"; do
+  click_on "$tab" "page tab"
+  sleep 0.3
+  controls_inside Period "the Period window's $tab tab"
+done
+echo "small screen test passed"
