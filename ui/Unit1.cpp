@@ -554,13 +554,23 @@ void TForm1::OfferNewPeriod() {
         return;
     }
     if (platform_.MessageDlg(FromBytes(NewPeriodQuestion(boundary->First)), DialogKind::Confirm,
-                             DialogButtons::YesNo) == DialogAnswer::Yes) {
+                             DialogButtons::YesNo) == DialogAnswer::Yes &&
+        LogStillHoldsEntriesBefore(plan, today)) {
         ResetLogFrom(boundary->First);
     }
     // Either answer holds until the next boundary, also for the next run and for another
     // program in the folder.
     const CivilDate first = boundary->First;
     state_.Change([first](ProgramState& state) { state.NewPeriodAnswered = first; });
+}
+
+bool TForm1::LogStillHoldsEntriesBefore(const Plan& plan, const CivilDate& today) const {
+    // Another program in the folder may have split the log while the box was open: a second
+    // split would put an empty period in the old log's place. Its No leaves the log as it was,
+    // and this Yes still holds.
+    const std::optional<PeriodBoundary> boundary =
+        BoundaryOf(plan, ReadLogByDay(Shared.LogFileName, today), today);
+    return boundary && boundary->EntriesBefore;
 }
 
 void TForm1::ShowWithoutBlocking(QWidget& window) {

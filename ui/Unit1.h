@@ -114,6 +114,7 @@ public:
     // file); never while a call is timed. The idle form waits for the start-up, which makes
     // the first offer itself.
     void OfferNewPeriod();
+    bool LogStillHoldsEntriesBefore(const Plan& plan, const CivilDate& today) const;
     void OfferNewPeriodWhenIdle();
     void RunStartupOptions();
 

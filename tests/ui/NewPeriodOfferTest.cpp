@@ -2,6 +2,8 @@
 #include "core/NewPeriodOffer.h"
 
 #include "core/LogEntry.h"
+#include "core/LogHistory.h"
+#include "core/LogReset.h"
 #include "core/StateFile.h"
 #include "tests/ui/FormsFixture.h"
 
@@ -168,6 +170,33 @@ TEST_F(NewPeriodOfferTest, EntriesOfTheNewPeriodOrLaterDoNotHideTheOffer) {
         EXPECT_EQ(Texts(), std::vector<QString>{c.question});
         EXPECT_EQ(ReadBytes("voklog.txt"), Header + "\r\n" + c.log) << "No resets nothing";
     }
+    EXPECT_TRUE(platform.Errors.empty());
+}
+
+// Two programs in the folder offer the same boundary at once. The one answered second finds
+// the log already split and the answer noted: a second reset would replace the old log, the
+// closed period, with an empty one.
+TEST_F(NewPeriodOfferTest, AnOfferAnsweredByAnotherProgramMeanwhileResetsNothingMore) {
+    WriteLog(December14 + "\r\n");
+    SetClock({2027, 1, 2}, 10, 0);
+    platform.WhileMessageShown = [](const ScriptedPlatform::Message& message) {
+        if (message.Text != JanuaryQuestion) {
+            return;
+        }
+        ResetLogFiles(
+            "voklog.txt", "voklog.old", Header, [] {}, PeriodHistory{"history", {2027, 1, 2}},
+            CivilDate{2027, 1, 1});
+        ProgramState answered;
+        answered.NewPeriodAnswered = CivilDate{2027, 1, 1};
+        WriteStateFile(std::string(StateFileName), answered);
+    };
+    platform.Answers = {DialogAnswer::Yes};
+    StartUp();
+    EXPECT_EQ(Texts(), std::vector<QString>{JanuaryQuestion});
+    const std::string closed = Header + "\r\n" + December14 + "\r\n\r\nVoks Used = 38\r\n";
+    EXPECT_EQ(ReadBytes("voklog.old"), closed) << "the closed period kept";
+    EXPECT_EQ(ReadBytes("history/voklog-2026-12-31.txt"), closed);
+    EXPECT_EQ(ReadBytes("voklog.txt"), Header + "\r\n");
     EXPECT_TRUE(platform.Errors.empty());
 }
 
