@@ -14,6 +14,9 @@ FileError::FileError(int errorNumber, std::string message)
 NotRegularFileError::NotRegularFileError(const std::string& path)
     : FileError(ENXIO, "'" + path + "' is not a regular file") {}
 
+LogBusyError::LogBusyError()
+    : FileError(EAGAIN, "The log file is being written by another program") {}
+
 std::string FileErrorText(int errorNumber) {
     switch (errorNumber) {
     case ENOENT:

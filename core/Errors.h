@@ -45,6 +45,13 @@ public:
     explicit NotRegularFileError(const std::string& path);
 };
 
+// Another writer holds the log's lock past a moment: "The log file is being written by
+// another program".
+class LogBusyError : public FileError {
+public:
+    LogBusyError();
+};
+
 // A result outside the 32-bit range: values from files and fields are outside input.
 class ArithmeticError : public VokError {
 public:

@@ -128,10 +128,10 @@ void Flush(int fd) {
     }
 }
 
-// Keeps the program's other appenders out while this one finds the end of the log's text and
-// writes there, until the file is closed. A lock held by anything else is waited for a moment
-// only: the entry matters more than the order.
-void LockForAppend(int fd) {
+// Keeps the program's other writers of the log out until the file is closed: an appender
+// while it finds the end of the log's text and writes there, a rewriter while it checks the
+// log and puts a new one in its place. False when another holds it past a moment.
+bool LockLogFile(int fd) {
     static constexpr int Tries = 200;
     static constexpr useconds_t Pause = 10'000;
     struct flock lock {};
@@ -140,10 +140,20 @@ void LockForAppend(int fd) {
     for (int tried = 0; tried < Tries; ++tried) {
         if (::fcntl(fd, F_OFD_SETLK, &lock) == 0 ||
             (errno != EAGAIN && errno != EACCES && errno != EINTR)) {
-            return; // locked, or a file system without locks
+            return true; // locked, or a file system without locks
         }
         ::usleep(Pause);
     }
+    return false;
+}
+
+// Whether the open file is still the one at path: a rewriter may have put a new log in its
+// place while this one waited for the lock.
+bool StillAtPath(int fd, const std::string& path) {
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 // Where a log's text ends, as every reader takes it: at its first byte 26, else at the end of
@@ -233,16 +243,23 @@ void InsertAtTextEnd(int fd, std::string_view placed, std::int64_t textEnd, std:
     }
 }
 
-void AppendEntry(int fd, const std::string& entry, const BeforeLogLine& beforeWrite) {
+// False, and nothing written, when the file is no longer the log at path.
+bool AppendEntry(int fd, const std::string& path, const std::string& entry,
+                 const BeforeLogLine& beforeWrite) {
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         throw FileError(errno);
     }
     if (!S_ISREG(info.st_mode)) {
         WriteAll(fd, entry); // a device has no text to find the end of
-        return;
+        return true;
     }
-    LockForAppend(fd);
+    // A lock held by anything else is waited for a moment only: the entry matters more than
+    // the order.
+    LockLogFile(fd);
+    if (!StillAtPath(fd, path)) {
+        return false; // the entry would go into a file no reader sees again
+    }
     const TextEnd end = FindTextEnd(fd);
     const std::string placed = end.EndsLine ? entry : std::string(LineEnd) + entry;
     if (beforeWrite) {
@@ -257,6 +274,7 @@ void AppendEntry(int fd, const std::string& entry, const BeforeLogLine& beforeWr
     } else {
         InsertAtTextEnd(fd, placed, end.Offset, size);
     }
+    return true;
 }
 
 } // namespace
@@ -382,8 +400,40 @@ void AppendLogLine(const std::string& path, std::string_view line,
         throw VokError("The entry holds a control character and was not written");
     }
     const std::string entry = std::string(line).append(LineEnd);
-    WriteThenClose(OpenOrThrow(path, O_RDWR),
-                   [&entry, &beforeWrite](int fd) { AppendEntry(fd, entry, beforeWrite); });
+    // Each new log in the old one's place sends the entry to the newest.
+    static constexpr int MostReplacements = 20;
+    for (int replaced = 0; replaced < MostReplacements; ++replaced) {
+        bool appended = false;
+        WriteThenClose(OpenOrThrow(path, O_RDWR),
+                       [&](int fd) { appended = AppendEntry(fd, path, entry, beforeWrite); });
+        if (appended) {
+            return;
+        }
+    }
+    throw LogBusyError{};
+}
+
+LogWriteLock::LogWriteLock(const std::string& path) {
+    try {
+        fd_ = OpenOrThrow(path, O_WRONLY);
+    } catch (const FileError& error) {
+        if (error.ErrorNumber() == ENOENT || error.ErrorNumber() == ENXIO ||
+            error.ErrorNumber() == EISDIR) {
+            return; // nothing there to lose, or no regular file: the write reports it
+        }
+        throw;
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && !LockLogFile(fd_)) {
+        ::close(fd_);
+        throw LogBusyError{};
+    }
+}
+
+LogWriteLock::~LogWriteLock() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
 }
 
 std::string WholeFileBytes(const std::string& path) {

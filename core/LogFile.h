@@ -77,11 +77,28 @@ using BeforeLogLine = std::function<void(std::int64_t lineOffset)>;
 // after it with everything that follows, and after a CR LF when the text's last line has no
 // line break (a CR ends a line; a lone LF does not). A line holding a control byte is refused
 // (VokError) and nothing is written: it would split the line or end the log's text. The
-// program's other appenders wait meanwhile; beforeWrite, when given, is called then (not for a
+// program's other writers wait meanwhile (LogWriteLock), and a log replaced while this one
+// waited is opened again; beforeWrite, when given, is called then (not for a
 // log that is no regular file), and what it raises stops the append. A failure part-way
 // leaves the log as it was, and a reader at any moment finds either the old text or the text
 // with the whole line. Raises FileError.
 void AppendLogLine(const std::string& path, std::string_view line,
                    const BeforeLogLine& beforeWrite = {});
+
+// Held by a writer that replaces the log whole, from its last check that the log is unchanged
+// until the new log is in place: an appender that opened the old file meanwhile waits, then
+// finds the new one. Locks the file at path (a link's target) when it is a regular file that
+// can be opened for writing; anything else is left for the write to report. Raises FileError,
+// EAGAIN when another writer holds the lock past a moment.
+class LogWriteLock {
+public:
+    explicit LogWriteLock(const std::string& path);
+    ~LogWriteLock();
+    LogWriteLock(const LogWriteLock&) = delete;
+    LogWriteLock& operator=(const LogWriteLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 } // namespace vok

@@ -110,9 +110,12 @@ std::optional<std::string> PreparedReset::PutInPlace() {
     if (history_) {
         kept = KeepInHistory(*history_, logPath_, summary_, closing_);
     }
+    // An appender waits until the new log is in place, and then writes there.
+    std::optional<LogWriteLock> lock;
     try {
-        // Last before the renames, so that an entry appended meanwhile (another program in
-        // the folder) has the least time to come between.
+        lock.emplace(logPath_);
+        // Under the lock and last before the renames: an entry appended since the read
+        // (another program in the folder) stops the reset.
         CheckLogUnchanged(logPath_, read_);
         // The old log is not deleted ahead: the rename replaces it in one step, so it stays as
         // it was until the closing period takes its place.

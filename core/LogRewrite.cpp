@@ -6,6 +6,7 @@
 #include "core/LogLines.h"
 
 #include <cerrno>
+#include <optional>
 #include <sys/stat.h>
 
 namespace vok {
@@ -41,7 +42,13 @@ void CheckLogUnchanged(const std::string& path, std::string_view read) {
 }
 
 void RewriteLog(const std::string& path, std::string_view read, std::string_view text) {
-    ReplaceFileContents(path, text, [&path, read] { CheckLogUnchanged(path, read); });
+    std::optional<LogWriteLock> lock; // held until the new log is in place
+    ReplaceFileContents(path, text, [&path, read, &lock] {
+        if (!lock) {
+            lock.emplace(path);
+        }
+        CheckLogUnchanged(path, read);
+    });
 }
 
 } // namespace vok

@@ -10,9 +10,13 @@
 #include "core/LogHistory.h"
 #include "core/LogReset.h"
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
 
 namespace vok {
 namespace {
@@ -183,6 +187,79 @@ TEST_F(ResetOverAChangedLogTest, ALinkedLogStaysALinkAndItsTargetIsWritten) {
         EXPECT_EQ(test::NamesIn(synced), std::vector<std::string>{"voklog.txt"})
             << kind.What << ": nothing left beside the target";
     }
+}
+
+// Another program's append in progress: it holds the log's lock while it writes. A rewrite
+// that replaced the log then would send the entry into a file no reader sees again.
+TEST_F(ResetOverAChangedLogTest, NoRewriteWhileAnAppendIsUnderWay) {
+    const std::string entry = TimedEntry("4", "Sat", "02/01/27", "10:40:00", "00:01:05");
+    const struct {
+        const char* What;
+        std::function<void(const std::string& read)> Rewrite;
+    } rewrites[] = {
+        {"the call log window's save",
+         [this](const std::string& read) { RewriteLog(LogPath(), read, HeaderLine); }},
+        {"the new period's split", [this](const std::string&) { Prepare(Resets[2]).PutInPlace(); }},
+    };
+    for (const auto& rewrite : rewrites) {
+        WriteBytes(OldLog(), "older period\r\n");
+        WriteBytes(LogPath(), Log);
+        const std::string read = WholeFileBytes(LogPath());
+        AppendLogLine(LogPath(), entry, [&](std::int64_t) {
+            EXPECT_EQ(test::ErrorText<FileError>([&] { rewrite.Rewrite(read); }),
+                      "The log file is being written by another program")
+                << rewrite.What;
+        });
+        EXPECT_EQ(ReadBytes(LogPath()), Log + entry + "\r\n") << rewrite.What;
+        EXPECT_EQ(ReadBytes(OldLog()), "older period\r\n") << rewrite.What;
+    }
+}
+
+namespace {
+
+// How many of this process's descriptors have the file open.
+int TimesOpen(const std::string& path) {
+    const fs::path file = fs::canonical(path);
+    std::error_code error;
+    int times = 0;
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+        times += fs::read_symlink(fd.path(), error) == file ? 1 : 0;
+    }
+    return times;
+}
+
+} // namespace
+
+// An appender that opened the log and waits for the lock while a rewrite puts a new log in
+// its place writes into the new one.
+TEST_F(ResetOverAChangedLogTest, AnAppendWaitingForARewriteGoesToTheNewLog) {
+    WriteBytes(LogPath(), Log);
+    const int held = ::open(LogPath().c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(held, F_OFD_SETLK, &lock), 0);
+    const std::string entry = TimedEntry("4", "Sat", "02/01/27", "10:40:00", "00:01:05");
+    std::string failure;
+    std::thread appender([&] {
+        try {
+            AppendLogLine(LogPath(), entry);
+        } catch (const VokError& error) {
+            failure = error.Message();
+        }
+    });
+    // The appender has the old log open beside the lock's holder: the rewrite's new log takes
+    // its place.
+    for (int waited = 0; waited < 500 && TimesOpen(LogPath()) < 2; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    WriteBytes(folder_ / "new", HeaderLine);
+    fs::rename(folder_ / "new", LogPath());
+    ::close(held);
+    appender.join();
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(ReadBytes(LogPath()), HeaderLine + entry + "\r\n");
 }
 
 } // namespace
