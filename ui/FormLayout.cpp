@@ -37,6 +37,33 @@ const QStringList& FormFamilies() {
     return families;
 }
 
+void SetFixedWidthFont(QWidget& editor) {
+    editor.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
+
+// Gives an editor its font when its window is first shown, before the window's show handler
+// fills it: set at creation, the font would be looked up and loaded at start-up for a window
+// that may never open.
+class FixedWidthFontOnShow : public QObject {
+public:
+    FixedWidthFontOnShow(QWidget& editor, QWidget& window) : QObject(&editor), editor_(editor) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            SetFixedWidthFont(editor_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& editor_;
+};
+
 } // namespace
 
 QFont FormFont(int pixelSize) {
@@ -48,7 +75,12 @@ QFont FormFont(int pixelSize) {
 }
 
 void UseFixedWidthFont(QWidget& editor) {
-    editor.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QWidget& window = *editor.window();
+    if (window.isVisible()) {
+        SetFixedWidthFont(editor);
+    } else {
+        new FixedWidthFontOnShow(editor, window);
+    }
 }
 
 int ClientWidth(int outerWidth) {

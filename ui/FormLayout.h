@@ -14,7 +14,8 @@ namespace vok::ui {
 // The windows are laid out in pixels as on a 96-dpi screen, in the classic 11-pixel
 // "MS Sans Serif"; where that font is missing a sans-serif of like metrics stands in.
 QFont FormFont(int pixelSize);
-// The desktop's fixed-width font, for editors of text laid out in columns (the log, the plan).
+// The desktop's fixed-width font, for editors of text laid out in columns (the log, the plan),
+// given when the editor's window is first shown (at once if it is shown already).
 void UseFixedWidthFont(QWidget& editor);
 
 // Sizes a window from its outer size (frame and title bar included) and places it, kept

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/FormLayout.h"
 
+#include <QFontDatabase>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QShowEvent>
 #include <QWidget>
 #include <algorithm>
@@ -60,6 +62,51 @@ TEST(FormLayoutTest, LabelIsFittedOnceBeforeTheShowHandler) {
     window.hide();
     window.show();
     EXPECT_EQ(window.Field->size(), QSize(59, 16));
+}
+
+// A window whose show handler notes its editor's font, as the call log window's fills the
+// editor then.
+class NotesFontOnShow : public QWidget {
+public:
+    QPlainTextEdit* Editor = nullptr;
+    QString FamilyWhenShown;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        FamilyWhenShown = Editor->font().family();
+    }
+};
+
+QString FixedWidthFamily() {
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+}
+
+// A window made at start-up and not shown loads no fixed-width font; shown, its editor has it
+// before the show handler runs, and keeps it through later showings.
+TEST(FormLayoutTest, FixedWidthFontComesWhenTheWindowIsFirstShown) {
+    NotesFontOnShow window;
+    window.setFont(FormFont(11));
+    window.Editor = new QPlainTextEdit(&window);
+    UseFixedWidthFont(*window.Editor);
+    ASSERT_NE(FormFont(11).family(), FixedWidthFamily()) << "the fonts must differ to tell";
+    EXPECT_EQ(window.Editor->font().family(), FormFont(11).family()) << "not yet shown";
+    window.show();
+    EXPECT_EQ(window.FamilyWhenShown, FixedWidthFamily());
+    window.hide();
+    window.show();
+    EXPECT_EQ(window.Editor->font().family(), FixedWidthFamily());
+}
+
+// An editor put in a window already shown, or in a hidden tab page of it, has the font at once.
+TEST(FormLayoutTest, FixedWidthFontAtOnceInAShownWindow) {
+    QWidget window;
+    window.setFont(FormFont(11));
+    window.show();
+    auto* page = new QWidget(&window); // not shown: a tab that is not open
+    auto* editor = new QPlainTextEdit(page);
+    UseFixedWidthFont(*editor);
+    EXPECT_EQ(editor->font().family(), FixedWidthFamily());
 }
 
 } // namespace
