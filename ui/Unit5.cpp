@@ -151,12 +151,13 @@ QWidget* MakeChart(QWidget& page, const LoadedChartModule& module,
 
 } // namespace
 
+// The figures a user opens the window for come first; the plan, set once, last.
 const std::array<TForm5::Sheet, 3> TForm5::Sheets{{
-    {"Plan", &TForm5::PlanSheet, &TForm5::BuildPlanSheet, &TForm5::FillPlanSheet},
     {"This period", &TForm5::ThisPeriodSheet, &TForm5::BuildThisPeriodSheet,
      &TForm5::FillThisPeriodSheet},
     {"Past periods", &TForm5::PastPeriodsSheet, &TForm5::BuildPastPeriodsSheet,
      &TForm5::FillPastPeriodsSheet},
+    {"Plan", &TForm5::PlanSheet, &TForm5::BuildPlanSheet, &TForm5::FillPlanSheet},
 }};
 
 TForm5::TForm5(TForm1& form1) : form1_(form1), lineBreak_(LfBreak) {
@@ -187,7 +188,10 @@ void TForm5::BuildTabs() {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1, 1);
     layout->addLayout(ButtonRow({}, {CloseButton}));
-    SetTabOrder({PageControl1, PlanText, Save, CloseButton});
+    SetTabOrder({PageControl1, Export, ExportAll, PlanText, Save, CloseButton});
+    // A tab of figures alone gives the focus to the tabs themselves.
+    ThisPeriodSheet->setFocusProxy(PageControl1);
+    PastPeriodsSheet->setFocusProxy(PageControl1);
     ConnectHandler(form1_.ThePlatform(), CloseButton, &QPushButton::clicked, this,
                    &TForm5::CloseButtonClick);
 }
@@ -427,7 +431,6 @@ void TForm5::ShowPace() {
     const bool ahead = PaceRunsAhead(pace);
     PaceWarningIcon->setVisible(ahead);
     Projection->setText(FromUtf8(ProjectionText(pace)));
-    Projection->setAccessibleName(ahead ? QStringLiteral("Warning") : QString());
     UndatedFigure->setText(pace.UndatedLines != 0
                                ? QStringLiteral("Not dated:\n%1 Voks").arg(pace.UndatedUnits)
                                : QString());

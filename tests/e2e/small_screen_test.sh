@@ -4,7 +4,8 @@
 # QT_SCALE_FACTOR=2, 360 x 640 of Qt's, under a real window manager (openbox), so that windows
 # have their frames and close buttons. Every control of both windows, on every tab, lies inside
 # the screen (read through the accessibility bus, in Qt's pixels), and so does each window's
-# frame (read from the X server, in the screen's).
+# frame (read from the X server, in the screen's). The pace sentence, which warns here, is read
+# out as what it says, beside a sign named "Warning".
 #   small_screen_test.sh PROGRAM
 set -euo pipefail
 # A runtime folder of its own, where the accessibility bus puts its socket: without one, it
@@ -56,10 +57,10 @@ inside() {
 }
 
 cd "$work"
-first="$(date +%Y-%m-01)"
+# A month from today with 40 Voks used today: at that pace the allowance runs out.
 printf 'Voks  Day    Date         Start     Duration\r\n' >voklog.txt
-printf '40     %s   %s   10:00:00   00:20:00\r\n' "$(date -d "$first" +%a)" "$(date -d "$first" +%d/%m/%y)" >>voklog.txt
-printf '[period]\nstarts = %s\nlength = "1 month"\n' "$first" >vokplan.toml
+printf '40     %s   %s   00:00:01   00:20:00\r\n' "$(date +%a)" "$(date +%d/%m/%y)" >>voklog.txt
+printf '[period]\nstarts = %s\nlength = "1 month"\n' "$(date +%Y-%m-%d)" >vokplan.toml
 start_program
 find_main_window
 inside "$main_window" "Vok Timer" "the main window"
@@ -72,4 +73,10 @@ for tab in "This period" "Past periods" "Plan"; do
   sleep 0.3
   controls_inside Period "the Period window's $tab tab"
 done
+click_on "This period" "page tab"
+sleep 0.3
+dump="$(tree dump)"
+grep -Eq '^Period: label\|At this pace the allowance runs out on [0-9/]+, [0-9]+ days? before the period ends\.\|' <<<"$dump" ||
+  fail "the pace sentence is not read as what it says: $(grep '^Period: label' <<<"$dump")"
+grep -q "^Period: image|Warning|" <<<"$dump" || fail "no warning sign beside the pace: $(grep "^Period: " <<<"$dump")"
 echo "small screen test passed"

@@ -100,7 +100,8 @@ TEST_F(AccessibilityTest, ThePeriodWindowIsADialogWithItsPlanReadOut) {
     for (int i = 0; i < tabs->childCount(); ++i) {
         pageNames << tabs->child(i)->text(QAccessible::Name);
     }
-    EXPECT_TRUE(pageNames.contains("Plan")) << pageNames.join(", ").toStdString();
+    // The open tab, This period at the first opening.
+    EXPECT_TRUE(pageNames.contains("This period")) << pageNames.join(", ").toStdString();
 }
 
 TEST_F(AccessibilityTest, TheMainWindowOpensWithFocusOnStartSoSpaceStartsACall) {

@@ -4,6 +4,7 @@
 #include "tests/ui/ChartReading.h"
 #include "tests/ui/FormsFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +64,12 @@ TEST_F(PeriodTabsTest, WithAPeriodTheTabGivesThePaceAndWarns) {
     EXPECT_EQ(Projection(),
               "At this pace the allowance runs out on 27/12/26, 4 days before the period ends.");
     EXPECT_FALSE(Form5().PaceWarningIcon->isHidden());
+    // A screen reader reads the sentence as it stands; the sign beside it says "Warning".
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form5().Projection)->text(QAccessible::Name),
+              Projection());
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(Form5().PaceWarningIcon)->text(QAccessible::Name),
+        "Warning");
     EXPECT_EQ(Form5().UndatedFigure->text(), "Not dated:\n-10 Voks");
     EXPECT_FALSE(Form5().PeriodChart->isHidden());
     const QList<qreal> bars = Bars();

@@ -47,11 +47,17 @@ protected:
         ASSERT_TRUE(platform.Errors.empty());
     }
 
-    // Period in the menu bar, then the window as the active one, as a click leaves it.
+    // Period in the menu bar, then the window as the active one, as a click leaves it, on the
+    // Plan tab, which these tests work.
     void OpenPeriod() {
         Form1().Period->trigger();
         ASSERT_TRUE(Form5().isVisible());
         QApplication::setActiveWindow(&Form5());
+        ChoosePlanTab();
+    }
+    void ChoosePlanTab() {
+        Form5().PageControl1->setCurrentWidget(Form5().PlanSheet);
+        Form5().PlanText->setFocus(Qt::MouseFocusReason);
     }
     // The user's text in place of the editor's: selected whole and typed over.
     void TypePlan(const std::string& text) {
@@ -86,16 +92,21 @@ TEST_F(PeriodWindowTest, PeriodFollowsHelpInTheMenuBar) {
 TEST_F(PeriodWindowTest, OpensWithoutBlockingAndBuildsItsTabsOnlyThen) {
     EXPECT_FALSE(Form5().TabsBuilt());
     EXPECT_TRUE(Form5().findChildren<QWidget*>().isEmpty()) << "nothing built at start-up";
-    OpenPeriod();
+    Form1().Period->trigger();
+    ASSERT_TRUE(Form5().isVisible());
     EXPECT_EQ(Form5().windowTitle(), "Period");
     EXPECT_FALSE(Form5().isModal());
     ASSERT_TRUE(Form5().TabsBuilt());
+    // It opens on the figures; the plan, set once, comes last.
     QTabWidget& tabs = *Form5().PageControl1;
     ASSERT_EQ(tabs.count(), 3);
-    EXPECT_EQ(tabs.tabText(0), "Plan");
-    EXPECT_EQ(tabs.tabText(1), "This period");
-    EXPECT_EQ(tabs.tabText(2), "Past periods");
-    EXPECT_EQ(tabs.widget(0), Form5().PlanSheet);
+    EXPECT_EQ(tabs.tabText(0), "This period");
+    EXPECT_EQ(tabs.tabText(1), "Past periods");
+    EXPECT_EQ(tabs.tabText(2), "Plan");
+    EXPECT_EQ(tabs.currentWidget(), Form5().ThisPeriodSheet);
+    EXPECT_TRUE(Form5().PaceFigures->isVisible());
+    EXPECT_EQ(tabs.widget(2), Form5().PlanSheet);
+    ChoosePlanTab();
     EXPECT_TRUE(Form5().PlanText->isVisible());
     EXPECT_TRUE(Form5().Save->isVisible());
     EXPECT_TRUE(platform.Messages.empty());
@@ -411,9 +422,17 @@ TEST_F(PeriodWindowTest, ThePlansColumnsLineUp) {
     ExpectColumnsLineUp(*Form5().PlanText, *Form5().Save);
 }
 
-TEST_F(PeriodWindowTest, EachOpeningPutsTheFocusInTheEditorAndTabReachesSave) {
+// Each opening starts in the tab left open: on the tabs themselves at the first, on This period,
+// and in the editor once the Plan tab is the one left open.
+TEST_F(PeriodWindowTest, EachOpeningPutsTheFocusInTheOpenTabAndTabReachesSave) {
+    Form1().Period->trigger();
+    QApplication::setActiveWindow(&Form5());
+    EXPECT_TRUE(Form5().PageControl1->isAncestorOf(QApplication::focusWidget()));
+    ChoosePlanTab();
+    Form5().CloseButton->click();
     for (int opening = 1; opening <= 2; ++opening) {
-        OpenPeriod();
+        Form1().Period->trigger();
+        QApplication::setActiveWindow(&Form5());
         ASSERT_EQ(QApplication::focusWidget(), Form5().PlanText);
         QTest::keyClick(Form5().PlanText, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), Form5().Save);
