@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -185,9 +186,13 @@ void TForm5::BuildTabs() {
         PageControl1->addTab(page, QString::fromLatin1(sheet.Caption));
     }
     CloseButton = MakeButton(*this, QStringLiteral("Close"), 0, 0, 97, 25);
+    WrittenTo = MakeTextLabel(*this); // the file's name is the user's
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1, 1);
-    layout->addLayout(ButtonRow({}, {CloseButton}));
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(WrittenTo, 1);
+    bottom->addWidget(CloseButton, 0, Qt::AlignBottom);
+    layout->addLayout(bottom);
     SetTabOrder({PageControl1, Export, ExportAll, PlanText, Save, CloseButton});
     // A tab of figures alone gives the focus to the tabs themselves.
     ThisPeriodSheet->setFocusProxy(PageControl1);
@@ -231,19 +236,36 @@ void TForm5::showEvent(QShowEvent* event) {
 }
 
 void TForm5::keyPressEvent(QKeyEvent* event) {
-    // The window closes only through its button and its title bar: Escape would throw the
-    // user's edits away without a word.
     if (event->matches(QKeySequence::Cancel)) {
         event->accept();
+        Guarded(form1_.ThePlatform(), [this] { EscapePressed(); });
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TForm5::EscapePressed() {
+    // Escape closes the window, but does not throw the user's edits away without a word.
+    if (PlanText->document()->isModified() &&
+        form1_.ThePlatform().MessageDlg(
+            QStringLiteral("The plan has changes that are not saved. Close the window and lose "
+                           "them?"),
+            DialogKind::Confirm, DialogButtons::YesNo) != DialogAnswer::Yes) {
+        return;
+    }
+    close();
+}
+
+void TForm5::SayWrittenTo(const QString& what, const std::string& path) {
+    const QString shown = QFileInfo(QFile::decodeName(path.c_str())).absoluteFilePath();
+    WrittenTo->setText(what.arg(shown));
 }
 
 void TForm5::FormShow() {
     // Shown again, a window gives the focus back to where it was left; each opening starts in
     // the open tab.
     PageControl1->currentWidget()->setFocus(Qt::OtherFocusReason);
+    WrittenTo->clear();
     for (const Sheet& sheet : Sheets) {
         (this->*sheet.Fill)();
     }
@@ -274,6 +296,7 @@ void TForm5::LoadPlanText() {
     lineBreak_ = text.contains(CrLfBreak) ? CrLfBreak : LfBreak;
     text.replace(CrLfBreak, LfBreak);
     PlanText->setPlainText(text);
+    PlanText->document()->setModified(false); // the file's own text: nothing to lose yet
 }
 
 void TForm5::ShowPlanInEffect() {
@@ -303,6 +326,8 @@ void TForm5::SaveClick() {
         throw;
     }
     WritePlanFile(PlanPath(), text);
+    PlanText->document()->setModified(false);
+    SayWrittenTo(QStringLiteral("Plan saved in %1"), PlanPath());
     ShowPlanInEffect();
     form1_.PlanSaved();
 }
@@ -552,8 +577,9 @@ void TForm5::ExportTo(bool withHistory) {
     }
     // Whole or not at all: a failure leaves no file, or the one there was, and the guard
     // reports it.
-    WriteLogCsvFile(QFile::encodeName(*name).toStdString(), LogCsvSources(withHistory),
-                    form1_.ThePlatform().LocalNow().Date());
+    const std::string path = QFile::encodeName(*name).toStdString();
+    WriteLogCsvFile(path, LogCsvSources(withHistory), form1_.ThePlatform().LocalNow().Date());
+    SayWrittenTo(QStringLiteral("Exported to %1"), path);
 }
 
 } // namespace vok::ui

@@ -35,6 +35,8 @@ public:
     void FormShow();
     void SaveClick();
     void CloseButtonClick();
+    // Closes the window, asking first when the plan editor holds changes not saved.
+    void EscapePressed();
     // Writes the log as CSV to a file the user names; from the Past periods tab, every kept
     // period first.
     void ExportClick();
@@ -52,6 +54,7 @@ public:
     // Built at the first opening; null until then.
     QTabWidget* PageControl1 = nullptr;
     QPushButton* CloseButton = nullptr;
+    QLabel* WrittenTo = nullptr; // where the last save or export put its file
     // The Plan tab.
     QWidget* PlanSheet = nullptr;
     QLabel* PlanLabel = nullptr; // "Plan in effect"
@@ -100,6 +103,8 @@ private:
     // A refused plan's error names a line and column: the editor's cursor goes there.
     void PutCursorWhereTheErrorIs(const std::string& message);
     std::string PlanPath() const;
+    // Says in the window where a file went: what holds "%1" for the file's whole path.
+    void SayWrittenTo(const QString& what, const std::string& path);
     void BuildThisPeriodSheet(QWidget& page);
     void BuildPeriodChart(QWidget& page);
     void FillThisPeriodSheet();

@@ -190,6 +190,9 @@ TEST_F(PeriodExportTest, ExportWritesTheCsvWhereTheUserSays) {
     EXPECT_EQ(expected.substr(0, CsvHeaderRow.size()), CsvHeaderRow);
     EXPECT_NE(expected.find("2026-12-01,2026-12-01T00:00:00,timed,3000,100,3,voklog.txt"),
               std::string::npos);
+    EXPECT_EQ(Form5().WrittenTo->text(),
+              "Exported to " +
+                  QString::fromStdString(std::filesystem::absolute("calls.csv").string()));
 }
 
 TEST_F(PeriodExportTest, CancelledWritesNothingAndAFailureIsAnErrorBoxAndNoFile) {

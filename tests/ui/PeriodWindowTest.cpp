@@ -216,6 +216,8 @@ TEST_F(PeriodWindowTest, AValidPlanIsWrittenAndTheMainWindowCountsByItAtOnce) {
     EXPECT_EQ(MainFigures(), QStringList({"970", "16:10", "970", "16:10"}));
     EXPECT_EQ(Words(), Plan1000Words);
     EXPECT_TRUE(Form5().isVisible()) << "the window stays open after saving";
+    EXPECT_EQ(Form5().WrittenTo->text(),
+              "Plan saved in " + QString::fromStdString(fs::absolute(PlanName).string()));
     EXPECT_TRUE(platform.Errors.empty());
     EXPECT_TRUE(platform.Messages.empty());
 
@@ -400,16 +402,32 @@ TEST_F(PeriodWindowTest, LinesAddedTakeTheFilesLineEnds) {
     EXPECT_EQ(Form1().VoksLeftDisp->text(), "670");
 }
 
-TEST_F(PeriodWindowTest, EscapeKeepsTheEditAndEachOpeningReadsTheFileAnew) {
+const QString LoseChanges =
+    "The plan has changes that are not saved. Close the window and lose them?";
+
+// Escape closes the window; with an edit not saved it asks first, and No keeps the edit.
+TEST_F(PeriodWindowTest, EscapeClosesAskingFirstOverAnEditAndEachOpeningReadsTheFileAnew) {
     WriteBytes(PlanName, "allowance = 700\n");
     OpenPeriod();
-    TypePlan("allowance = 800\n");
     QTest::keyClick(Form5().PlanText, Qt::Key_Escape);
-    EXPECT_TRUE(Form5().isVisible()) << "Escape would lose the edit";
+    EXPECT_FALSE(Form5().isVisible()) << "nothing to lose: closed at once";
+    EXPECT_TRUE(platform.Messages.empty());
+
+    OpenPeriod();
+    TypePlan("allowance = 800\n");
+    platform.Answers = {DialogAnswer::No};
+    QTest::keyClick(Form5().PlanText, Qt::Key_Escape);
+    ASSERT_EQ(platform.Messages.size(), 1U);
+    EXPECT_EQ(platform.Messages[0].Text, LoseChanges);
+    EXPECT_EQ(platform.Messages[0].Buttons, DialogButtons::YesNo);
+    EXPECT_TRUE(Form5().isVisible()) << "No keeps the window and the edit";
     EXPECT_EQ(EditorText(), "allowance = 800\n");
-    Form5().CloseButton->click();
+    platform.Answers = {DialogAnswer::Yes};
+    QTest::keyClick(&Form5(), Qt::Key_Escape);
+    EXPECT_EQ(platform.Messages.size(), 2U);
     EXPECT_FALSE(Form5().isVisible());
     EXPECT_EQ(ReadBytes(PlanName), "allowance = 700\n") << "closing saves nothing";
+    EXPECT_TRUE(platform.Errors.empty());
 
     WriteBytes(PlanName, "allowance = 900\n"); // changed by hand meanwhile
     OpenPeriod();
