@@ -35,9 +35,11 @@ start_program
 find_main_window
 wait_units_left 570
 
-# The menu item opens the window, with the built-in plan in words and the template to edit.
+# The menu item opens the window, on This period; its Plan tab, last, has the built-in plan in
+# words and the template to edit.
 click_on Period "menu item"
 period="$(dialog_named "Period")" || fail "no Period window"
+click_on Plan "page tab"
 tree dump >"$work/tree"
 grep -Eq '^Period: label\|600 Voks a period\. .*\|Plan in effect\|$' "$work/tree" ||
   fail "no plan in words; the tree:"$'\n'"$(cat "$work/tree")"
