@@ -36,6 +36,7 @@ constexpr std::int32_t MaxBandUnits = 1000;
 constexpr std::int32_t MaxBlockSeconds = 3600;
 constexpr std::int32_t MaxCallSeconds = 86'400; // the longest minimum or free time: a day
 constexpr std::int32_t MaxPeriodCount = 1000;
+constexpr std::int32_t MaxCueSeconds = 59;
 constexpr std::size_t MostPlanBytes = 65'536;
 
 // Raises the error for the value or key at a place: "vokplan.toml:3:13: <what>".
@@ -351,6 +352,15 @@ void ReadPeriod(TableReader& root, Plan& plan) {
     plan.Period = read;
 }
 
+void ReadCue(TableReader& root, Plan& plan) {
+    auto cue = root.Table("cue");
+    if (!cue) {
+        return;
+    }
+    plan.CueSecondsBefore = cue->Whole("seconds_before", 1, MaxCueSeconds);
+    cue->RefuseUnknownKeys();
+}
+
 Plan PlanOfTable(TableReader& root) {
     Plan plan;
     plan.Allowance = root.Whole("allowance", 1, MaxAllowance).value_or(plan.Allowance);
@@ -362,6 +372,7 @@ Plan PlanOfTable(TableReader& root) {
     ReadOffPeak(root, plan);
     ReadBlocks(root, plan);
     ReadPeriod(root, plan);
+    ReadCue(root, plan);
     root.RefuseUnknownKeys();
     return plan;
 }
@@ -794,6 +805,9 @@ std::string PlanInWords(const Plan& plan) {
         words += "Calls shorter than " + DurationInWords(plan.FreeSeconds) + " are free. ";
     }
     words += "Warning below " + std::to_string(plan.WarnBelow) + " left.";
+    if (plan.CueSecondsBefore) {
+        words += " A sound " + DurationInWords(*plan.CueSecondsBefore) + " before each next Vok.";
+    }
     if (!plan.Tray) {
         words += " No panel icon.";
     }
@@ -823,6 +837,9 @@ std::string PlanLineText(const Plan& plan) {
     // that leaves the icon on.
     if (!plan.Tray) {
         line += ", tray = false";
+    }
+    if (plan.CueSecondsBefore) {
+        line += ", cue = {seconds_before = " + std::to_string(*plan.CueSecondsBefore) + "}";
     }
     return line + "}";
 }
@@ -893,6 +910,11 @@ free_seconds = 0      # a call shorter than this costs nothing
 # [period]
 # starts = 2026-12-01
 # length = "1 month"
+
+# A short sound during a timed call, this many seconds (1 to 59) before the next Vok is
+# charged, so that the call can end in time. Hush does not silence it; leave it out for none.
+# [cue]
+# seconds_before = 10
 )";
 }
 

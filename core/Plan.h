@@ -41,6 +41,9 @@ struct Plan {
     std::optional<PlanPeriod> Period;
     // Not a charge: whether the program shows its icon on the desktop's panel.
     bool Tray = true;
+    // Not a charge: a short sound this many seconds before each next Vok of a timed call, so
+    // that the call can end before it costs more; none without the key.
+    std::optional<std::int32_t> CueSecondsBefore;
 
     friend bool operator==(const Plan&, const Plan&) = default;
 };
@@ -77,8 +80,8 @@ std::string PlanPathBeside(const std::string& logPath);
 std::string PlanInWords(const Plan& plan);
 
 // The whole plan on one line without control characters, as a TOML inline table with every
-// key written out (tray only when false), and back: ParsePlanLine(PlanLineText(plan)) == plan. A
-// line that is not one raises PlanError.
+// key written out (tray only when false, the cue only when there is one), and back:
+// ParsePlanLine(PlanLineText(plan)) == plan. A line that is not one raises PlanError.
 std::string PlanLineText(const Plan& plan);
 Plan ParsePlanLine(std::string_view line);
 

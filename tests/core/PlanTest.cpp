@@ -83,6 +83,14 @@ const PlanCase PlanCases[] = {
      })},
     {"no panel icon", "tray = false\n", With([](Plan& p) { p.Tray = false; })},
     {"the panel icon, as without the key", "tray = true\n", Plan{}},
+    {"a cue 10 seconds before each Vok", "[cue]\nseconds_before = 10\n",
+     With([](Plan& p) { p.CueSecondsBefore = 10; })},
+    {"a cue at the top of its range, no panel icon", "tray = false\ncue = {seconds_before = 59}\n",
+     With([](Plan& p) {
+         p.Tray = false;
+         p.CueSecondsBefore = 59;
+     })},
+    {"a cue table without its key is no cue", "[cue]\n", Plan{}},
 };
 
 TEST(PlanTest, EachPlanFileReadsAsWritten) {
@@ -133,6 +141,14 @@ TEST(PlanTest, EachKindOfBadPlanNamesItsLineAndColumn) {
         {"tray = 0\n", "vokplan.toml:1:8: tray must be true or false, not 0"},
         {"tray = \"false\"\n", "vokplan.toml:1:8: tray must be true or false, not \"false\""},
         {"[peak]\ntray = false\n", "vokplan.toml:2:1: unknown key \"peak.tray\""},
+        {"[cue]\nseconds_before = 0\n",
+         "vokplan.toml:2:18: cue.seconds_before must be a whole number from 1 to 59"},
+        {"[cue]\nseconds_before = 60\n",
+         "vokplan.toml:2:18: cue.seconds_before must be a whole number from 1 to 59"},
+        {"cue.seconds_before = \"10\"\n",
+         "vokplan.toml:1:22: cue.seconds_before must be a whole number from 1 to 59"},
+        {"[cue]\nseconds = 10\n", "vokplan.toml:2:1: unknown key \"cue.seconds\""},
+        {"cue = 10\n", "vokplan.toml:1:7: cue must be a table such as [cue]"},
         {"[peak]\nunits = 0\n",
          "vokplan.toml:2:9: peak.units must be a whole number from 1 to 1000, not 0"},
         {"[offpeak]\nunits = 1001\n",
@@ -381,6 +397,10 @@ TEST(PlanTest, ThePlanInPlainWords) {
          "600 Voks a period of 1 day, counted from 13 December 2026. Every day 08:00\u201318:00: 2 "
          "Voks a minute; otherwise 1 a minute. Every started minute is charged. Warning below 10 "
          "left."},
+        {"tray = false\n[cue]\nseconds_before = 1\n",
+         "600 Voks a period. Monday to Friday 08:00\u201318:00: 2 Voks a minute; otherwise 1 a "
+         "minute. Every started minute is charged. Warning below 10 left. A sound 1 second before "
+         "each next Vok. No panel icon."},
     };
     for (const WordsCase& c : cases) {
         SCOPED_TRACE(c.Text);
