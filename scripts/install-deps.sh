@@ -5,9 +5,10 @@
 set -euo pipefail
 
 # dpkg-dev: dpkg-shlibdeps, which works out the Debian package's library dependencies;
-# libtomlplusplus-dev: the header-only TOML reader of the plan file.
+# libtomlplusplus-dev: the header-only TOML reader of the plan file; libcanberra-dev (found with
+# pkgconf): the warning and the cue through the desktop's sound service.
 packages=(g++ cmake ninja-build qt6-base-dev qt6-charts-dev libgl-dev fonts-liberation fonts-dejavu-core dpkg-dev
-  libtomlplusplus-dev)
+  libtomlplusplus-dev libcanberra-dev pkgconf)
 if [[ "${1:-}" == "--test" ]]; then
   # desktop-file-utils and appstream validate the installed desktop entry and AppStream file,
   # lintian the Debian package; clang and its runtime build the fuzzers; xclip puts text on the
@@ -19,11 +20,16 @@ if [[ "${1:-}" == "--test" ]]; then
   # a call; the same bindings' Gio (gir1.2-glib-2.0) stand in for a panel host and a
   # notification service in the panel icon's tests; lxqt-panel (a panel that hosts
   # StatusNotifierItems) and dunst (a notification daemon) are the real ones beside them;
-  # openbox frames the windows of the small screen's test, as a desktop does.
+  # openbox frames the windows of the small screen's test, as a desktop does. The sound tests
+  # play through a PulseAudio server of their own (pulseaudio, libcanberra's backend
+  # libcanberra-pulse, the freedesktop sound theme), record it (pulseaudio-utils: parec, pactl)
+  # and measure it (sox), and read the user's sound settings through GSettings' schema
+  # (gsettings-desktop-schemas).
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xdotool xclip x11-utils
     desktop-file-utils appstream clang-14 libclang-rt-14-dev faketime hyperfine lintian
     at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 python3 time strace
-    gir1.2-glib-2.0 lxqt-panel dunst openbox)
+    gir1.2-glib-2.0 lxqt-panel dunst openbox pulseaudio pulseaudio-utils libcanberra-pulse
+    sound-theme-freedesktop sox gsettings-desktop-schemas)
 fi
 
 missing=()

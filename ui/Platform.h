@@ -24,8 +24,8 @@ enum class DialogAnswer { Ok, Yes, No, Cancel };
 enum class PanelLook { Idle, Timing, Attention };
 
 // Everything the windows need from outside that a test must control: the clocks, message
-// boxes, the error report, the beep, minimising, the command line, modal showing, ending, the
-// desktop's panel and its notifications, and where the charts' module is.
+// boxes, the error report, the beep and the cue, minimising, the command line, modal showing,
+// ending, the desktop's panel and its notifications, and where the charts' module is.
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -41,7 +41,10 @@ public:
     // The application-wide error report: error icon, OK, captioned with the title.
     virtual void ReportError(const QString& caption, const QString& text) = 0;
 
+    // The warning's sound, and the cue before a timed call's next unit: through the desktop's
+    // sound service, else the X bell.
     virtual void Beep() = 0;
+    virtual void Cue() = 0;
     virtual void MinimiseApplication() = 0;
     // The command-line arguments after the program's name.
     virtual std::vector<std::string> Arguments() = 0;

@@ -178,7 +178,19 @@ void QtPlatform::ReportError(const QString& caption, const QString& text) {
 }
 
 void QtPlatform::Beep() {
-    QApplication::beep();
+    Sound(SoundEvent::Warning);
+}
+
+void QtPlatform::Cue() {
+    Sound(SoundEvent::Cue);
+}
+
+void QtPlatform::Sound(SoundEvent event) {
+    // Turned off by the user, a sound stays off; the bell is for a desktop without a sound
+    // service (on Wayland it rings nothing either).
+    if (sounds_.Play(event) == SoundOutcome::Unheard) {
+        QApplication::beep();
+    }
 }
 
 void QtPlatform::MinimiseApplication() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/EventSounds.h"
 #include "ui/Platform.h"
 
 #include <memory>
@@ -11,7 +12,8 @@ namespace vok::ui {
 
 class QtPanel;
 
-// The platform of the real program: Qt's message boxes, clocks, beep and event loop.
+// The platform of the real program: Qt's message boxes, clocks and event loop, and the
+// desktop's sounds.
 class QtPlatform : public Platform {
 public:
     QtPlatform();
@@ -24,6 +26,7 @@ public:
     DialogAnswer MessageDlg(const QString& text, DialogKind kind, DialogButtons buttons) override;
     void ReportError(const QString& caption, const QString& text) override;
     void Beep() override;
+    void Cue() override;
     void MinimiseApplication() override;
     std::vector<std::string> Arguments() override;
     void ShowModal(QDialog& dialog) override;
@@ -49,6 +52,8 @@ public:
 
 private:
     QtPanel& Panel();
+    // The event's sound, or the X bell where no sound service answers.
+    void Sound(SoundEvent event);
 
     void TakeEndSignals();
     void OnEndSignal();
@@ -58,6 +63,7 @@ private:
     std::function<void()> endHandler_;
     std::unique_ptr<QSocketNotifier> endNotifier_;
     std::unique_ptr<QtPanel> panel_;
+    EventSounds sounds_;
 };
 
 } // namespace vok::ui

@@ -48,7 +48,8 @@ QString Decimal(std::int32_t value) {
 
 } // namespace
 
-TForm1::TForm1(Platform& platform) : platform_(platform), kept_(platform), state_(platform) {
+TForm1::TForm1(Platform& platform)
+    : Cue(platform), platform_(platform), kept_(platform), state_(platform) {
     BuildControls();
     NameFieldsForScreenReaders();
     ConnectHandlers();
@@ -338,6 +339,7 @@ void TForm1::StartClick() {
     Shared.EveningRate =
         BandOfTimedCall(ToBytes(Shared.StartDay), start.Local.MsOfDay(), Shared.CallPlan);
     VokFactor->setText(FromBytes(BandName(Shared.EveningRate)));
+    Cue.Begin(Shared.StartBootClockMs, Shared.CallPlan);
     // Kept before the first tick, so that a tick's failure cannot leave the call unkept.
     KeepStartedCall();
     UpdateTick();
@@ -451,6 +453,7 @@ QString TForm1::TimedEntryFromDisplay() const {
 void TForm1::StopButtonClick() {
     if (Timer1->isActive()) {
         Timer1->stop();
+        Cue.End();
         stopped_ = StoppedCall{ReadClocks(), std::nullopt, false};
     } else if (!stopped_) {
         return; // no call was started: there is nothing to offer

@@ -8,6 +8,7 @@
 #include "core/Errors.h"
 #include "core/LogEntry.h"
 #include "core/Plan.h"
+#include "ui/CallCue.h"
 #include "ui/Form1Watcher.h"
 #include "ui/KeptCall.h"
 #include "ui/KeptState.h"
@@ -166,6 +167,8 @@ public:
     // Timers.
     QTimer* Timer1; // the call timer: running exactly while a call is timed
     QTimer* Timer2; // reads the start options once, just after start-up
+    // The sound before each next Vok of a timed call, when the call's plan has one.
+    CallCue Cue;
 
 protected:
     void showEvent(QShowEvent* event) override;

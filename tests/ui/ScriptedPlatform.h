@@ -13,7 +13,7 @@
 namespace vok::ui::testing {
 
 // A platform a test drives: clocks it sets, message boxes it answers, a panel it puts up, and
-// a record of every box, error report, beep, minimise, panel update and notification.
+// a record of every box, error report, beep, cue, minimise, panel update and notification.
 class ScriptedPlatform : public Platform {
 public:
     struct Message {
@@ -36,6 +36,7 @@ public:
     std::vector<QString> ErrorCaptions;
     std::vector<QString> Errors;
     int Beeps = 0;
+    int Cues = 0;
     int Minimised = 0;
     int Terminated = 0;
     // Times the program left at once, as a signal asked; a real program would be gone.
@@ -104,6 +105,7 @@ public:
         }
     }
     void Beep() override { ++Beeps; }
+    void Cue() override { ++Cues; }
     void MinimiseApplication() override { ++Minimised; }
     std::vector<std::string> Arguments() override { return Args; }
     std::optional<QString> SaveFileName(QWidget&, const QString&,
