@@ -21,4 +21,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # The libraries come from dpkg-shlibdeps; the fonts are the ones the windows ask for by name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# Qt's Wayland platform, so the program runs natively on a Wayland session (without it, Qt
+# falls back on XWayland); libcanberra's PulseAudio backend, which also serves PipeWire's
+# PulseAudio server, so the warning and the cue reach the desktop's sound server.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, libcanberra-pulse")
 include(CPack)

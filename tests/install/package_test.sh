@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from this build folder and checks it: its fields, that the libraries
-# and fonts the program needs are declared dependencies, that it holds exactly the installed
-# files under /usr, that its changelog is of this version, that Debian's own checker (lintian)
-# finds no error and no warning in it, and that the unpacked tree starts from its desktop entry.
+# and fonts the program needs are declared dependencies and Qt's Wayland platform and the sound
+# server's backend recommended, that it holds exactly the installed files under /usr, that its
+# changelog is of this version, that Debian's own checker (lintian) finds no error and no
+# warning in it, and that the unpacked tree starts from its desktop entry.
 set -euo pipefail
 build_dir="$1" expected_files="$2" version="$3"
 
@@ -26,6 +27,14 @@ depends="$(field Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')"
 # Qt Charts comes with the chart module alone, which dpkg-shlibdeps must have read.
 for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6charts6 fonts-liberation; do
   grep -qx "$needed" <<<"$depends" || fail "Depends lacks $needed: $(field Depends)"
+done
+
+# Recommended: Qt's Wayland platform and libcanberra's backend for the sound server; libcanberra
+# itself (the sounds) comes from dpkg-shlibdeps.
+grep -qx libcanberra0 <<<"$depends" || fail "Depends lacks libcanberra0: $(field Depends)"
+recommends="$(field Recommends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')"
+for wanted in qt6-wayland libcanberra-pulse; do
+  grep -qx "$wanted" <<<"$recommends" || fail "Recommends lacks $wanted: $(field Recommends)"
 done
 
 diff -u <(sed 's|^|usr/|' "$expected_files") \
