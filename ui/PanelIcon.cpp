@@ -71,8 +71,10 @@ void PanelIcon::PanelChanged(bool present) {
     panelKnown_ = true;
     panelPresent_ = present;
     Refresh();
-    // min at start-up minimised the window before the panel answered: it goes to the icon now.
-    if (firstAnswer && shown_ && hideWhenShown_ && form_.isMinimized()) {
+    // min at start-up minimised the window before the panel answered: it goes to the icon now,
+    // unless the user has brought it back. A Wayland window cannot tell: min's wish stands.
+    const bool stillMinimised = form_.isMinimized() || !platform_.MinimisingReported();
+    if (firstAnswer && shown_ && hideWhenShown_ && stillMinimised) {
         HideWindows();
     }
     hideWhenShown_ = false;

@@ -46,6 +46,9 @@ public:
     virtual void Beep() = 0;
     virtual void Cue() = 0;
     virtual void MinimiseApplication() = 0;
+    // Whether a minimised window learns that it is: on X11 it does; on Wayland the compositor
+    // may refuse to minimise and never says whether it did.
+    virtual bool MinimisingReported() = 0;
     // The command-line arguments after the program's name.
     virtual std::vector<std::string> Arguments() = 0;
     virtual void ShowModal(QDialog& dialog) = 0;

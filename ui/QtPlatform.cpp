@@ -201,6 +201,10 @@ void QtPlatform::MinimiseApplication() {
     }
 }
 
+bool QtPlatform::MinimisingReported() {
+    return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
 std::vector<std::string> QtPlatform::Arguments() {
     std::vector<std::string> arguments;
     const QStringList all = QCoreApplication::arguments();

@@ -28,6 +28,7 @@ public:
     void Beep() override;
     void Cue() override;
     void MinimiseApplication() override;
+    bool MinimisingReported() override;
     std::vector<std::string> Arguments() override;
     void ShowModal(QDialog& dialog) override;
     std::optional<QString> SaveFileName(QWidget& parent, const QString& caption,

@@ -326,6 +326,28 @@ TEST_F(PanelIconTest, MinBeforeThePanelAnswersHidesTheWindowOnceTheIconIsThere) 
     EXPECT_TRUE(Form1().isHidden());
 }
 
+// On Wayland the compositor may refuse to minimise, and the window is never told either way:
+// min still takes it to the icon once the panel answers, and without a panel it has asked.
+TEST_F(PanelIconTest, MinOnWaylandHidesTheWindowToTheIconUnminimised) {
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present ? "a panel" : "no panel");
+        WriteLogWithUnits({38});
+        platform.Args = {"a", "min"};
+        platform.ReportsMinimising = false;
+        platform.Minimised = 0;
+        panel.reset();
+        MakeWindows();
+        panel.emplace(Form1(), platform);
+        ShowMainWindow();
+        Fire(Form1().Timer2);
+        EXPECT_EQ(platform.Minimised, 1) << "asked at once";
+        ASSERT_FALSE(Form1().isMinimized());
+        platform.AnswerPanel(present);
+        EXPECT_EQ(Form1().isHidden(), present);
+        EXPECT_EQ(platform.Minimised, 1);
+    }
+}
+
 // The plan's tray key is read at every count of the log: the icon goes and comes with it, and
 // a window hidden to an icon that goes comes back to the task bar.
 TEST_F(PanelIconTest, ThePlansTrayKeyTakesTheIconOffAndPutsItBack) {

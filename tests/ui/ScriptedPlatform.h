@@ -38,6 +38,8 @@ public:
     int Beeps = 0;
     int Cues = 0;
     int Minimised = 0;
+    // As on X11; false as on Wayland, where a window is never told it was minimised.
+    bool ReportsMinimising = true;
     int Terminated = 0;
     // Times the program left at once, as a signal asked; a real program would be gone.
     int Left = 0;
@@ -107,6 +109,7 @@ public:
     void Beep() override { ++Beeps; }
     void Cue() override { ++Cues; }
     void MinimiseApplication() override { ++Minimised; }
+    bool MinimisingReported() override { return ReportsMinimising; }
     std::vector<std::string> Arguments() override { return Args; }
     std::optional<QString> SaveFileName(QWidget&, const QString&,
                                         const QString& suggestedName) override {
