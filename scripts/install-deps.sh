@@ -24,12 +24,13 @@ if [[ "${1:-}" == "--test" ]]; then
   # play through a PulseAudio server of their own (pulseaudio, libcanberra's backend
   # libcanberra-pulse, the freedesktop sound theme), record it (pulseaudio-utils: parec, pactl)
   # and measure it (sox), and read the user's sound settings through GSettings' schema
-  # (gsettings-desktop-schemas).
+  # (gsettings-desktop-schemas); the Wayland runs need Qt's Wayland platform (qt6-wayland), a
+  # compositor (sway), its screenshots (grim) and typed keys (wtype).
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xdotool xclip x11-utils
     desktop-file-utils appstream clang-14 libclang-rt-14-dev faketime hyperfine lintian
     at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 python3 time strace
     gir1.2-glib-2.0 lxqt-panel dunst openbox pulseaudio pulseaudio-utils libcanberra-pulse
-    sound-theme-freedesktop sox gsettings-desktop-schemas)
+    sound-theme-freedesktop sox gsettings-desktop-schemas qt6-wayland sway grim wtype)
 fi
 
 missing=()

@@ -8,6 +8,7 @@ interface (AT-SPI), as a screen reader does.
                                        does the first action of the object so named
   accessible_tree.py value APP NAME ROLE
                                        prints the text the object so named holds
+  accessible_tree.py windows APP       one line per window: "title|role|shown" or "title|role|"
   accessible_tree.py centre APP NAME ROLE
                                        prints "x y": the middle of the object on the screen,
                                        for a real mouse click there
@@ -52,6 +53,15 @@ def dump(app):
                   f"{node.get_description()}|{'focused' if focused else ''}")
 
 
+def windows(app):
+    for index in range(app.get_child_count()):
+        window = app.get_child_at_index(index)
+        if window is None:  # gone meanwhile
+            continue
+        shown = window.get_state_set().contains(Atspi.StateType.SHOWING)
+        print(f"{window.get_name()}|{window.get_role_name()}|{'shown' if shown else ''}")
+
+
 def find(app, name, role):
     for node in tree(app):
         if node.get_name() == name and node.get_role_name() == role:
@@ -90,6 +100,8 @@ def main():
         dump(app)
     elif command == "places":
         places(app)
+    elif command == "windows":
+        windows(app)
     elif command in ("press", "value", "centre"):
         {"press": press, "value": value, "centre": centre}[command](app, sys.argv[3], sys.argv[4])
     else:

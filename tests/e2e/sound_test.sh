@@ -62,7 +62,10 @@ find_main_window
 if [[ "$mode" != bell ]]; then
   parec --latency-msec=20 -d out.monitor --file-format=wav "$work/rec.wav" &
   helpers+=($!)
-  sleep 1.5 # the monitor's first second is not always delivered
+  # The monitor's first moments come late, or never under load: Start waits for half a second
+  # of sound in the file (44100 Hz, two 16-bit channels).
+  wait_for "[[ \$(stat -c %s '$work/rec.wav' 2>/dev/null || echo 0) -gt 88200 ]]" \
+    "parec records nothing"
 fi
 
 click 64 172 # Start
