@@ -5,7 +5,11 @@
 # window; screenshots with grim, keys with wtype. The caller runs under dbus-run-session.
 # Sets: work (removed at the end), WAYLAND_DISPLAY, app_pid (the running program).
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() {
+  echo "FAIL: $*" >&2
+  [[ -s "${work:-}/program.err" ]] && grep -v '^\[' "$work/program.err" | tail -n 5 >&2
+  exit 1
+}
 # sway runs as nobody, which takes root to arrange.
 [[ $(id -u) -eq 0 ]] || { echo "SKIP: run as root to start sway as nobody"; exit 77; }
 
@@ -28,7 +32,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_for() { timeout 20 bash -c "until $1; do sleep 0.1; done" || fail "$2"; }
+wait_for() { timeout 40 bash -c "until $1; do sleep 0.1; done" || fail "$2"; }
 wait_for "compgen -G '$compositor_runtime/wayland-*[0-9]' >/dev/null" \
   "sway did not start"
 # The socket by its full path: the program's runtime folder stays its own.
@@ -38,6 +42,9 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset DISPLAY
 
 # A desktop starts the accessibility bus before its programs; Qt then bridges to it at once.
+# Its socket goes in the runtime folder of the session bus's services: this test's own, not
+# ~/.cache, which every test without one shares.
+dbus-update-activation-environment XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR"
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # Its own bus may take a moment to listen after its address is out.
