@@ -22,13 +22,17 @@ constexpr int FrameWidth = 8;
 constexpr int FrameHeight = 27;
 
 // The first installed family of those that look alike, found once: a list led by a missing
-// family costs a fontconfig fallback search for every size asked of it.
+// family costs a fontconfig fallback search for every size asked of it. A family installed
+// under the name asked is found in the list itself; only another name costs a fontconfig
+// substitution to resolve it as an alias.
 const QStringList& FormFamilies() {
     static const QStringList families = [] {
         const QStringList alike{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
                                 QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
+        const QStringList installed = QFontDatabase::families();
         for (const QString& family : alike) {
-            if (QFontDatabase::hasFamily(family)) {
+            if (installed.contains(family, Qt::CaseInsensitive) ||
+                QFontDatabase::hasFamily(family)) {
                 return QStringList{family};
             }
         }

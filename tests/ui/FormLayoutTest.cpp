@@ -64,6 +64,19 @@ TEST(FormLayoutTest, LabelIsFittedOnceBeforeTheShowHandler) {
     EXPECT_EQ(window.Field->size(), QSize(59, 16));
 }
 
+// The windows' font is the first of the families that look alike that the font database has,
+// by its own name or as an alias, and is asked for alone.
+TEST(FormLayoutTest, FormFontIsTheFirstInstalledOfItsFamilies) {
+    const QStringList alike{QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                            QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")};
+    const auto first = std::find_if(alike.begin(), alike.end(), &QFontDatabase::hasFamily);
+    ASSERT_NE(first, alike.end()) << "the test machine has one of them";
+    for (const int pixels : {11, 13, 19}) {
+        EXPECT_EQ(FormFont(pixels).families(), QStringList{*first});
+        EXPECT_EQ(FormFont(pixels).pixelSize(), pixels);
+    }
+}
+
 // A window whose show handler notes its editor's font, as the call log window's fills the
 // editor then.
 class NotesFontOnShow : public QWidget {
