@@ -13,6 +13,7 @@
 #include "ui/FormLayout.h"
 #include "ui/HandlerGuard.h"
 #include "ui/MemoFile.h"
+#include "ui/PlanEditor.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
@@ -206,7 +207,7 @@ void TForm5::BuildPlanSheet(QWidget& page) {
     PlanWords = MakeTextLabel(page); // an error may quote the file
     PlanWords->setAccessibleDescription(QStringLiteral("Plan in effect"));
     FileLabel = new QLabel(QStringLiteral("Plan file (%1)").arg(FromUtf8(PlanFileName)), &page);
-    PlanText = new QPlainTextEdit(&page);
+    PlanText = new PlanEditor(page);
     UseFixedWidthFont(*PlanText);
     PlanText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     PlanText->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -307,8 +308,12 @@ void TForm5::ShowPlanInEffect() {
         }
         text = FromUtf8(PlanInWords(ReadPlanFile(PlanPath())));
     } catch (const VokError& error) {
-        // The window is where a bad plan is mended: it says what is wrong instead of the plan.
+        // The window is where a bad plan is mended: it says what is wrong instead of the plan,
+        // and marks where in the editor, which holds the file's text.
         text = FromUtf8(ErrorReportText(error.Message()));
+        if (dynamic_cast<const PlanError*>(&error) != nullptr) {
+            MarkWhereTheErrorIs(error.Message());
+        }
     }
     PlanWords->setText(text);
 }
@@ -322,7 +327,8 @@ void TForm5::SaveClick() {
     try {
         ParsePlan(text);
     } catch (const PlanError& error) {
-        PutCursorWhereTheErrorIs(error.Message());
+        MarkWhereTheErrorIs(error.Message());
+        PlanText->setFocus(Qt::OtherFocusReason);
         throw;
     }
     WritePlanFile(PlanPath(), text);
@@ -332,22 +338,23 @@ void TForm5::SaveClick() {
     form1_.PlanSaved();
 }
 
-void TForm5::PutCursorWhereTheErrorIs(const std::string& message) {
+void TForm5::MarkWhereTheErrorIs(const std::string& message) {
     // "vokplan.toml:3:13: ...": the line and the column, counted from 1.
     static const QRegularExpression Place(QStringLiteral("^[^:]*:([0-9]+):([0-9]+): "));
     const QRegularExpressionMatch found = Place.match(FromUtf8(message));
     if (!found.hasMatch()) {
         return;
     }
+    PlanText->MarkError(found.captured(1).toInt(), found.captured(2).toInt());
     const QTextBlock line = PlanText->document()->findBlockByNumber(found.captured(1).toInt() - 1);
     if (!line.isValid()) {
         return;
     }
+    // The cursor may stand after the line's last character, where a value is missing.
     const int column = std::clamp(found.captured(2).toInt() - 1, 0, line.length() - 1);
     QTextCursor cursor(line);
     cursor.setPosition(line.position() + column);
     PlanText->setTextCursor(cursor);
-    PlanText->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm5::CloseButtonClick() {

@@ -7,6 +7,7 @@
 #include "core/PeriodPace.h"
 #include "core/Plan.h"
 #include "ui/ChartModule.h"
+#include "ui/PlanEditor.h"
 
 #include <QDialog>
 #include <array>
@@ -16,7 +17,6 @@
 #include <vector>
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -60,7 +60,7 @@ public:
     QLabel* PlanLabel = nullptr; // "Plan in effect"
     QLabel* PlanWords = nullptr; // the plan in words, or why there is none
     QLabel* FileLabel = nullptr; // the file's name
-    QPlainTextEdit* PlanText = nullptr;
+    PlanEditor* PlanText = nullptr;
     QPushButton* Save = nullptr;
     // The This period tab.
     QWidget* ThisPeriodSheet = nullptr;
@@ -100,8 +100,9 @@ private:
     void FillPlanSheet();
     void ShowPlanInEffect();
     void LoadPlanText();
-    // A refused plan's error names a line and column: the editor's cursor goes there.
-    void PutCursorWhereTheErrorIs(const std::string& message);
+    // A refused plan's error names a line and column: the editor marks them and its cursor
+    // goes there.
+    void MarkWhereTheErrorIs(const std::string& message);
     std::string PlanPath() const;
     // Says in the window where a file went: what holds "%1" for the file's whole path.
     void SayWrittenTo(const QString& what, const std::string& path);

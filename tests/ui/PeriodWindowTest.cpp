@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -433,6 +435,46 @@ TEST_F(PeriodWindowTest, EscapeClosesAskingFirstOverAnEditAndEachOpeningReadsThe
     OpenPeriod();
     EXPECT_EQ(EditorText(), "allowance = 900\n");
     EXPECT_EQ(Words().left(9), "900 Voks ");
+}
+
+// The editor numbers its lines in a margin, as the errors count them, and marks the line and
+// the character an error names, until the text is edited; a bad file is marked at opening.
+TEST_F(PeriodWindowTest, TheEditorNumbersItsLinesAndMarksWhereTheErrorIs) {
+    OpenPeriod();
+    PlanEditor& editor = *Form5().PlanText;
+    const int digits = editor.fontMetrics().horizontalAdvance(QStringLiteral("99"));
+    EXPECT_GE(editor.NumberMarginWidth(), digits);
+    EXPECT_GE(editor.viewport()->geometry().left(), editor.NumberMarginWidth())
+        << "the text starts after the margin";
+    const QImage margin = editor.NumberMargin().grab().toImage();
+    const QRgb background = margin.pixel(0, 0);
+    bool drawn = false;
+    for (int y = 0; y < margin.height() && !drawn; ++y) {
+        for (int x = 0; x < margin.width() && !drawn; ++x) {
+            drawn = margin.pixel(x, y) != background;
+        }
+    }
+    EXPECT_TRUE(drawn) << "no number in the margin";
+
+    SavePlan("# mine\nallowance = 700\ntray = no\n");
+    ASSERT_EQ(ErrorTexts(), QStringList({"vokplan.toml:3:8: tray must be true or false, not no."}));
+    ASSERT_TRUE(editor.MarkedError());
+    EXPECT_EQ(editor.MarkedError()->Line, 3);
+    EXPECT_EQ(editor.MarkedError()->Column, 8);
+    const QList<QTextEdit::ExtraSelection> marks = editor.extraSelections();
+    ASSERT_EQ(marks.size(), 2);
+    EXPECT_EQ(marks[0].cursor.block().text(), "tray = no");
+    EXPECT_EQ(marks[1].cursor.selectedText(), "n");
+    editor.insertPlainText(QStringLiteral("x"));
+    EXPECT_FALSE(editor.MarkedError()) << "an edit makes the mark stale";
+    EXPECT_TRUE(editor.extraSelections().isEmpty());
+
+    Form5().CloseButton->click();
+    WriteBytes(PlanName, "allowance = 0\n");
+    OpenPeriod();
+    ASSERT_TRUE(editor.MarkedError()) << "a bad file is marked where it is wrong";
+    EXPECT_EQ(editor.MarkedError()->Line, 1);
+    EXPECT_EQ(editor.MarkedError()->Column, 13);
 }
 
 TEST_F(PeriodWindowTest, ThePlansColumnsLineUp) {
