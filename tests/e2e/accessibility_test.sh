@@ -7,9 +7,7 @@
 # date each time the add unlogged call dialog opens.
 set -euo pipefail
 # Never the desktop's own session bus: a bus of this test's own, gone when it ends.
-if [[ -z "${VOK_PRIVATE_BUS:-}" ]]; then
-  exec env VOK_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/private_session.sh"
 program="$(realpath "$1")"
 tree_script="$(realpath "$(dirname "${BASH_SOURCE[0]}")/accessible_tree.py")"
 

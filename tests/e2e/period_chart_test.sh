@@ -10,9 +10,7 @@
 #   period_chart_test.sh PROGRAM alone     a copy of the program without the module beside it:
 #                                          the figures, and in the chart's place why it is not
 set -euo pipefail
-if [[ -z "${VOK_PRIVATE_BUS:-}" ]]; then
-  exec env VOK_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/private_session.sh"
 program="$(realpath "$1")"
 mode="${2:-}"
 here="$(realpath "$(dirname "${BASH_SOURCE[0]}")")"

@@ -8,14 +8,7 @@
 # out as what it says, beside a sign named "Warning".
 #   small_screen_test.sh PROGRAM
 set -euo pipefail
-# A runtime folder of its own, where the accessibility bus puts its socket: without one, it
-# lies in the user's ~/.cache, shared with any other such test running meanwhile.
-if [[ -z "${VOK_PRIVATE_BUS:-}" ]]; then
-  runtime="$(mktemp -d)"
-  trap 'rm -rf "$runtime"' EXIT
-  env VOK_PRIVATE_BUS=1 XDG_RUNTIME_DIR="$runtime" dbus-run-session -- bash "$0" "$@"
-  exit
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/private_session.sh"
 program="$(realpath "$1")"
 here="$(realpath "$(dirname "${BASH_SOURCE[0]}")")"
 
