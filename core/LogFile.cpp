@@ -345,14 +345,6 @@ bool NameExists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
-std::optional<std::int64_t> SizeOfFile(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return std::nullopt;
-    }
-    return std::int64_t{info.st_size};
-}
-
 bool HoldsBytesAt(const std::string& path, std::int64_t offset, std::string_view bytes) {
     InputFile file(path);
     std::string found(bytes.size(), '\0');

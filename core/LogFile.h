@@ -48,9 +48,6 @@ void WriteAll(int fd, std::string_view text);
 // Whether anything, a dangling symbolic link included, has this name.
 bool NameExists(const std::string& path);
 
-// The size of the file at path, following links; nullopt when there is none to size.
-std::optional<std::int64_t> SizeOfFile(const std::string& path);
-
 // Whether the file holds exactly these bytes from the offset on (more may follow). Raises
 // FileError when it cannot be read.
 bool HoldsBytesAt(const std::string& path, std::int64_t offset, std::string_view bytes);
