@@ -20,7 +20,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # The libraries come from dpkg-shlibdeps; the fonts are the ones the windows ask for by name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# libcanberra, for the warning and the cue, is loaded at the first sound: dpkg-shlibdeps cannot
+# see it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libcanberra0")
 # Qt's Wayland platform, so the program runs natively on a Wayland session (without it, Qt
 # falls back on XWayland); libcanberra's PulseAudio backend, which also serves PipeWire's
 # PulseAudio server, so the warning and the cue reach the desktop's sound server.

@@ -4,6 +4,8 @@
 #include "ui/DesktopSoundSettings.h"
 
 #include <canberra.h>
+#include <cstdint>
+#include <dlfcn.h>
 
 namespace vok::ui {
 
@@ -24,6 +26,37 @@ EventName NameOf(SoundEvent event) {
     return {"bell-window-system", "Few Voks left"};
 }
 
+// The few libcanberra functions the sounds need. The library and the libraries it brings
+// (the Vorbis decoder among them) are loaded at the first sound, never at start-up, and never
+// unloaded.
+struct Canberra {
+    int (*ContextCreate)(ca_context**);
+    int (*ContextDestroy)(ca_context*);
+    int (*ChangeProps)(ca_context*, ...);
+    int (*Play)(ca_context*, std::uint32_t, ...);
+};
+
+template <class Function> bool Resolve(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(::dlsym(library, name));
+    return function != nullptr;
+}
+
+const Canberra* LoadCanberra() {
+    static const Canberra* const loaded = []() -> const Canberra* {
+        void* library = ::dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            return nullptr;
+        }
+        static Canberra canberra{};
+        const bool all = Resolve(library, "ca_context_create", canberra.ContextCreate) &&
+                         Resolve(library, "ca_context_destroy", canberra.ContextDestroy) &&
+                         Resolve(library, "ca_context_change_props", canberra.ChangeProps) &&
+                         Resolve(library, "ca_context_play", canberra.Play);
+        return all ? &canberra : nullptr;
+    }();
+    return loaded;
+}
+
 } // namespace
 
 EventSounds::~EventSounds() {
@@ -32,7 +65,7 @@ EventSounds::~EventSounds() {
 
 void EventSounds::Drop() {
     if (context_ != nullptr) {
-        ca_context_destroy(context_);
+        LoadCanberra()->ContextDestroy(context_);
         context_ = nullptr;
     }
 }
@@ -41,17 +74,18 @@ ca_context* EventSounds::Context() {
     if (context_ != nullptr) {
         return context_;
     }
-    if (ca_context_create(&context_) != CA_SUCCESS) {
+    const Canberra* canberra = LoadCanberra();
+    if (canberra == nullptr || canberra->ContextCreate(&context_) != CA_SUCCESS) {
         context_ = nullptr;
         return nullptr;
     }
     const DesktopSoundSettings settings = ReadDesktopSoundSettings();
-    ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "Vok Timer", CA_PROP_APPLICATION_ID,
-                            VOK_APP_ID, CA_PROP_APPLICATION_ICON_NAME, VOK_APP_ID,
-                            CA_PROP_CANBERRA_ENABLE, settings.EventSounds ? "1" : "0", nullptr);
+    canberra->ChangeProps(context_, CA_PROP_APPLICATION_NAME, "Vok Timer", CA_PROP_APPLICATION_ID,
+                          VOK_APP_ID, CA_PROP_APPLICATION_ICON_NAME, VOK_APP_ID,
+                          CA_PROP_CANBERRA_ENABLE, settings.EventSounds ? "1" : "0", nullptr);
     if (!settings.ThemeName.empty()) {
-        ca_context_change_props(context_, CA_PROP_CANBERRA_XDG_THEME_NAME,
-                                settings.ThemeName.c_str(), nullptr);
+        canberra->ChangeProps(context_, CA_PROP_CANBERRA_XDG_THEME_NAME, settings.ThemeName.c_str(),
+                              nullptr);
     }
     return context_;
 }
@@ -62,8 +96,8 @@ SoundOutcome EventSounds::Play(SoundEvent event) {
         return SoundOutcome::Unheard;
     }
     const EventName name = NameOf(event);
-    const int result = ca_context_play(context, 0, CA_PROP_EVENT_ID, name.Id,
-                                       CA_PROP_EVENT_DESCRIPTION, name.Description, nullptr);
+    const int result = LoadCanberra()->Play(context, 0, CA_PROP_EVENT_ID, name.Id,
+                                            CA_PROP_EVENT_DESCRIPTION, name.Description, nullptr);
     if (result == CA_SUCCESS) {
         return SoundOutcome::Played;
     }

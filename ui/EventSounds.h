@@ -15,12 +15,12 @@ enum class SoundEvent {
 enum class SoundOutcome {
     Played,   // handed to the sound service
     Silenced, // the user has turned event sounds off
-    Unheard,  // no sound service answered, or it had no sound for the event
+    Unheard,  // no sound service (or no libcanberra) answered, or it had no sound for the event
 };
 
 // Event sounds through libcanberra, which plays them through the desktop's sound server (on
-// X11 and Wayland alike) by the user's sound theme. The context, and with it the server's
-// connection and the user's settings, is made at the first sound, so start-up pays nothing;
+// X11 and Wayland alike) by the user's sound theme. The library, the context, the server's
+// connection and the user's settings come at the first sound, so start-up pays nothing;
 // after a sound goes unheard the next makes a new one, so a server started later is used.
 class EventSounds {
 public:

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The warning and the cue as a user hears them: the real program under Xvfb against a real
 # sound server (PulseAudio with a null sink), whose monitor parec records while the X server's
-# bells are counted. Each mode is a run of its own:
+# bells are counted; libcanberra and GIO are loaded at the first sound, not at start-up. Each
+# mode is a run of its own:
 #   warning  units low: the warning sounds at each tick, none after Hush, and no X bell;
 #   cue      [cue] seconds_before = 2 on blocks of 4 s: besides the warnings, one cue per
 #            block 2 s before it is charged, after Hush as before, and nothing else;
@@ -68,10 +69,16 @@ if [[ "$mode" != bell ]]; then
     "parec records nothing"
 fi
 
+# Start-up loads neither libcanberra nor GIO: the first sound does.
+sounds_loaded() { grep -Eq '/lib(canberra|gio-2\.0)\.so' "/proc/$app_pid/maps"; }
+! sounds_loaded || fail "libcanberra or GIO loaded at start-up"
 click 64 172 # Start
 wait_for "[[ -f voklog.call ]]" "no record at Start"
 call_start="$(awk -F'\t' '{ printf "%.3f", $7 / 1000 }' voklog.call)"
 sleep 6.6
+for library in libcanberra libgio-2.0; do
+  grep -q "/$library\.so" "/proc/$app_pid/maps" || fail "the warning did not load $library"
+done
 click 308 80 # Hush
 hushed="$(boot_now)"
 sleep 10

@@ -30,7 +30,7 @@ for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6chart
 done
 
 # Recommended: Qt's Wayland platform and libcanberra's backend for the sound server; libcanberra
-# itself (the sounds) comes from dpkg-shlibdeps.
+# itself (the sounds, loaded at the first) is named by hand.
 grep -qx libcanberra0 <<<"$depends" || fail "Depends lacks libcanberra0: $(field Depends)"
 recommends="$(field Recommends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//')"
 for wanted in qt6-wayland libcanberra-pulse; do
