@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ChartFigures.h"
 
+#include "core/BillingPeriod.h"
 #include "core/DateTime.h"
 
 namespace vok::ui {
@@ -17,23 +18,36 @@ charts::PeriodChartData PeriodChartOf(const PeriodPace& pace) {
     return chart;
 }
 
-charts::PastChartData PastChartOf(const std::vector<PastPeriod>& periods, std::int32_t allowance) {
+std::string PastPeriodLabel(const PastPeriod& period, const std::optional<PlanPeriod>& planPeriod) {
+    if (!period.First || !period.Last) {
+        return FileNameText(period.Path).toUtf8().toStdString();
+    }
+    CivilDate first = *period.First;
+    CivilDate last = *period.Last;
+    if (planPeriod) {
+        const BillingPeriod billing = PeriodContaining(*planPeriod, last);
+        first = billing.First;
+        last = billing.Last;
+    }
+    return first == last ? DateText(first) : DateText(first) + "\u2013" + DateText(last);
+}
+
+charts::PastChartData PastChartOf(const std::vector<PastPeriod>& periods, const Plan& plan) {
     charts::PastChartData chart;
-    chart.Allowance = allowance;
+    chart.Allowance = plan.Allowance;
     for (auto it = periods.rbegin(); it != periods.rend(); ++it) {
         if (!it->Error.empty()) {
             continue;
         }
-        const std::string label =
-            it->Last ? DateText(*it->Last) : FileNameText(it->Path).toUtf8().toStdString();
-        chart.Labels.push_back({label, static_cast<std::int64_t>(chart.Units.size())});
+        chart.Labels.push_back(
+            {PastPeriodLabel(*it, plan.Period), static_cast<std::int64_t>(chart.Units.size())});
         chart.Units.push_back(it->VoksUsed());
     }
     return chart;
 }
 
 std::string PastChartText(const charts::PastChartData& chart) {
-    std::string text = "Voks used in each past period, oldest first, by its last call's date, "
+    std::string text = "Voks used in each past period, oldest first, by its first and last day, "
                        "against the allowance of " +
                        VoksText(chart.Allowance) + ":";
     if (chart.Units.empty()) {

@@ -507,7 +507,12 @@ void TForm5::BuildPastPeriodsSheet(QWidget& page) {
     PastChart = MakeChart(page, charts_, &charts::ChartModule::MakePastChart, pastChart_,
                           QStringLiteral("Chart of the past periods"));
     ExportAll = MakeButton(page, QStringLiteral("Export…"), 0, 0, 90, 25);
+    NoPastPeriod = MakeTextLabel(page);
+    NoPastPeriod->setText(QStringLiteral(
+        "No period is kept yet. Reset Log closes the period: the log is kept in the folder "
+        "history beside it, and listed here with its figures and a bar in the chart."));
     auto* layout = new QVBoxLayout(&page);
+    layout->addWidget(NoPastPeriod);
     layout->addWidget(PeriodList, 1);
     layout->addWidget(PastChart, 2);
     layout->addLayout(ButtonRow({}, {ExportAll}));
@@ -553,7 +558,10 @@ void TForm5::FillPastPeriodsSheet() {
         ++row;
     }
     // The chart draws the allowance.
-    PastChart->setVisible(pastShownByPlan_);
+    // With nothing to list, the tab says how a period comes here instead of empty frames.
+    NoPastPeriod->setVisible(periods.empty());
+    PeriodList->setVisible(!periods.empty());
+    PastChart->setVisible(pastShownByPlan_ && !periods.empty());
     if (pastShownByPlan_) {
         ShowPastChart(periods);
     }
@@ -561,7 +569,7 @@ void TForm5::FillPastPeriodsSheet() {
 }
 
 void TForm5::ShowPastChart(const std::vector<PastPeriod>& periods) {
-    const charts::PastChartData chart = PastChartOf(periods, form1_.Shared.TalliedPlan.Allowance);
+    const charts::PastChartData chart = PastChartOf(periods, form1_.Shared.TalliedPlan);
     if (pastChart_ != nullptr) {
         pastChart_->Show(chart);
     }

@@ -75,6 +75,7 @@ public:
     QWidget* PastPeriodsSheet = nullptr;
     QTableWidget* PeriodList = nullptr;
     QWidget* PastChart = nullptr;     // as PeriodChart
+    QLabel* NoPastPeriod = nullptr;   // shown instead while no period is kept
     QPushButton* ExportAll = nullptr; // "Export…", with every kept period
 
     // Builds the tabs before the window is first shown.

@@ -165,14 +165,15 @@ protected:
 };
 
 const QString PastWords = QStringLiteral(
-    "Voks used in each past period, oldest first, by its last call's date, against the allowance "
+    "Voks used in each past period, oldest first, by its first and last day, against the allowance "
     "of 600 Voks: ");
 
 TEST_F(ChartWordsTest, EachChartSaysInWordsWhatItShowsAndSaysItAgainWhenItChanges) {
     ExpectReading(Form5().PeriodChart,
                   {QAccessible::Chart, "Chart of the period", PeriodWords(150, 50)});
-    ExpectReading(Form5().PastChart, {QAccessible::Chart, "Chart of the past periods",
-                                      PastWords + "02/11/26 20 Voks."});
+    ExpectReading(Form5().PastChart,
+                  {QAccessible::Chart, "Chart of the past periods",
+                   PastWords + QString::fromUtf8("01/11/26\u201330/11/26 20 Voks.")});
     // A tick of a timed call redraws the chart, and says it again with the call's units.
     Form1().Start->click();
     platform.Advance(61'000);
@@ -183,7 +184,8 @@ TEST_F(ChartWordsTest, EachChartSaysInWordsWhatItShowsAndSaysItAgainWhenItChange
     Form5().hide();
     Form1().Period->trigger();
     EXPECT_EQ(ReadOut(Form5().PastChart).Description,
-              PastWords + "01/10/26 650 Voks, over the allowance; 02/11/26 20 Voks.");
+              PastWords + QString::fromUtf8("01/10/26\u201331/10/26 650 Voks, over the allowance; "
+                                            "01/11/26\u201330/11/26 20 Voks."));
     EXPECT_TRUE(platform.Errors.empty());
 }
 

@@ -30,10 +30,11 @@ TEST(ChartFigures, ThePeriodByDayWithADateEachWeekFromTheFirstDay) {
                                         "29/11/26@28"}));
 }
 
-PastPeriod Period(const std::string& path, std::optional<CivilDate> last, std::int64_t units) {
+PastPeriod Period(const std::string& path, std::optional<CivilDate> last, std::int64_t units,
+                  std::optional<CivilDate> first = std::nullopt) {
     PastPeriod period;
     period.Path = path;
-    period.First = last;
+    period.First = first ? first : last;
     period.Last = last;
     period.Summary = units;
     return period;
@@ -45,20 +46,36 @@ TEST(ChartFigures, PastPeriodsOldestFirstWithoutTheUnreadableAndInWords) {
     // Newest first, as ReadPastPeriods lists them; the oldest is an old log with no calls.
     const std::vector<PastPeriod> periods{
         Period("history/voklog-2026-11-30.txt", CivilDate{2026, 11, 3}, 50), unreadable,
-        Period("history/voklog-2026-10-31.txt", CivilDate{2026, 10, 1}, 650),
+        Period("history/voklog-2026-10-31.txt", CivilDate{2026, 10, 21}, 650,
+               CivilDate{2026, 10, 1}),
         Period("voklog.old", std::nullopt, 0)};
-    const charts::PastChartData chart = PastChartOf(periods, 600);
+    Plan plan;
+    const charts::PastChartData chart = PastChartOf(periods, plan);
     EXPECT_EQ(chart.Units, (std::vector<std::int64_t>{0, 650, 50}));
+    // Without a plan period, a period runs from its first call to its last.
     EXPECT_EQ(TextsOf(chart.Labels),
-              (std::vector<std::string>{"voklog.old@0", "01/10/26@1", "03/11/26@2"}));
+              (std::vector<std::string>{"voklog.old@0", "01/10/26\u201321/10/26@1", "03/11/26@2"}));
     EXPECT_EQ(chart.Allowance, 600);
     EXPECT_EQ(PastChartText(chart),
-              "Voks used in each past period, oldest first, by its last call's date, against the "
-              "allowance of 600 Voks: voklog.old 0 Voks; 01/10/26 650 Voks, over the allowance; "
-              "03/11/26 50 Voks.");
-    EXPECT_EQ(PastChartText(PastChartOf({}, 1)),
-              "Voks used in each past period, oldest first, by its last call's date, against the "
-              "allowance of 1 Vok: none kept.");
+              "Voks used in each past period, oldest first, by its first and last day, against "
+              "the allowance of 600 Voks: voklog.old 0 Voks; 01/10/26\u201321/10/26 650 Voks, over "
+              "the allowance; 03/11/26 50 Voks.");
+    plan.Allowance = 1;
+    EXPECT_EQ(PastChartText(PastChartOf({}, plan)),
+              "Voks used in each past period, oldest first, by its first and last day, against "
+              "the allowance of 1 Vok: none kept.");
+}
+
+// With a plan period, each is the billing period of its last call, not that call's date.
+TEST(ChartFigures, PastPeriodsAreLabelledByTheirBillingPeriod) {
+    Plan plan;
+    plan.Period = PlanPeriod{{2026, 9, 15}, PeriodUnit::Months, 1};
+    const std::vector<PastPeriod> periods{
+        Period("history/voklog-2026-11-14.txt", CivilDate{2026, 11, 3}, 50,
+               CivilDate{2026, 10, 20}),
+        Period("history/voklog-2026-10-14.txt", CivilDate{2026, 9, 15}, 80)};
+    EXPECT_EQ(TextsOf(PastChartOf(periods, plan).Labels),
+              (std::vector<std::string>{"15/09/26\u201314/10/26@0", "15/10/26\u201314/11/26@1"}));
 }
 
 } // namespace

@@ -245,5 +245,26 @@ TEST_F(PeriodExportTest, PastPeriodsNewestFirstWithTheUnreadableListedAndExporte
     EXPECT_TRUE(platform.Errors.empty());
 }
 
+// With no period kept, the tab says how one comes there, instead of an empty list and chart.
+TEST_F(PeriodTabsTest, PastPeriodsWithNoneYetSaysHowAPeriodGetsThere) {
+    Open(MonthlyPlan);
+    Form5().PageControl1->setCurrentWidget(Form5().PastPeriodsSheet);
+    EXPECT_TRUE(Form5().NoPastPeriod->isVisible());
+    EXPECT_TRUE(Form5().NoPastPeriod->text().startsWith("No period is kept yet. Reset Log"));
+    EXPECT_FALSE(Form5().PeriodList->isVisible());
+    EXPECT_FALSE(Form5().PastChart->isVisible()) << "no empty frame";
+
+    Form5().close();
+    platform.Answers = {DialogAnswer::Yes}; // Reset Log's question
+    Form1().ResetLog->click();
+    ASSERT_TRUE(platform.Errors.empty()) << platform.Errors.front().toStdString();
+    Form1().Period->trigger();
+    Form5().PageControl1->setCurrentWidget(Form5().PastPeriodsSheet);
+    EXPECT_FALSE(Form5().NoPastPeriod->isVisible());
+    EXPECT_TRUE(Form5().PeriodList->isVisible());
+    EXPECT_EQ(Form5().PeriodList->rowCount(), 1);
+    EXPECT_TRUE(Form5().PastChart->isVisible());
+}
+
 } // namespace
 } // namespace vok::ui::testing
