@@ -9,6 +9,7 @@
 #            block 2 s before it is charged, after Hush as before, and nothing else;
 #   nocue    the same plan without the key: the warnings alone, nothing after Hush;
 #   bell     no sound server: the X bell rings at each tick instead, none after Hush;
+#   theme    the user's own sound theme in their settings: its warning is the one heard;
 #   off      event sounds turned off in the user's settings: neither a sound nor a bell.
 set -euo pipefail
 program="$(realpath "$1")"
@@ -45,6 +46,16 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" GSETTINGS_BACKEND=k
 mkdir -p "$XDG_CONFIG_HOME/glib-2.0/settings"
 [[ "$mode" == off ]] &&
   printf '[org/gnome/desktop/sound]\nevent-sounds=false\n' >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
+# A sound theme of the user's own, whose warning is a tone of a second.
+if [[ "$mode" == theme ]]; then
+  export XDG_DATA_HOME="$work/home/data"
+  mkdir -p "$XDG_DATA_HOME/sounds/voktest/stereo"
+  printf '[Sound Theme]\nName=voktest\nDirectories=stereo\n\n[stereo]\nOutputProfile=stereo\n' \
+    >"$XDG_DATA_HOME/sounds/voktest/index.theme"
+  sox -n -r 44100 -c 2 -b 16 "$XDG_DATA_HOME/sounds/voktest/stereo/bell-window-system.wav" \
+    synth 1.0 sine 440 vol 0.5
+  printf "[org/gnome/desktop/sound]\ntheme-name='voktest'\n" >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
+fi
 
 cd "$work"
 # 5 Voks left: fewer than the built-in warn_below of 10, so every tick warns.
@@ -150,6 +161,25 @@ case "$mode" in
     after=$(grep -v ready "$work/bells" | awk -v h="$hushed" '$1 > h + 0.2' | wc -l)
     [[ $bells -eq $ticks && $after -eq 0 ]] ||
       fail "$bells X bells ($after after Hush) over $ticks ticks before Hush"
+    ;;
+  theme)
+    check_recording warning || fail "the recording"
+    # Each warning is the theme's tone of a second, not the freedesktop bell of 0.14 s.
+    python3 - "$work/rec.wav" <<'PYTHON' || fail "the warning is not the theme's"
+import array
+import sys
+import wave
+
+with wave.open(sys.argv[1], "rb") as recording:
+    rate, channels = recording.getframerate(), recording.getnchannels()
+    samples = array.array("h", recording.readframes(recording.getnframes()))
+window = rate // 100 * channels
+loud = sum(max(map(abs, samples[i:i + window]), default=0) > 0.02 * 32768
+           for i in range(0, len(samples), window))
+print(f"{loud / 100:.2f} s of sound in all")
+# Four warnings before Hush: about 4 s of tone, where the bell would give about 0.6 s.
+sys.exit(not loud / 100 > 3.0)
+PYTHON
     ;;
   off)
     loudest="$(sox "$work/rec.wav" -n stat 2>&1 | awk '/^Maximum amplitude/ { print $3 }')"
