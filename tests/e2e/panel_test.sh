@@ -22,16 +22,12 @@
 #          tray = false in the plan.
 set -euo pipefail
 # Never the desktop's own session bus: a bus of this test's own, gone when it ends.
-if [[ -z "${VOK_PRIVATE_BUS:-}" ]]; then
-  exec env VOK_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/private_session.sh"
 program="$(realpath "$1")"
 mode="$2"
 here="$(realpath "$(dirname "${BASH_SOURCE[0]}")")"
 
 source "$here/x_session.sh"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 # The shipped icons, found by their theme names as when installed.
 export XDG_DATA_DIRS="$here/../../data:/usr/share"
 # Debian's own python, which has the GObject bindings.

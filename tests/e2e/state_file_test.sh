@@ -11,16 +11,12 @@
 #           later run that day, and one at that run's first idle count after midnight.
 set -euo pipefail
 # Never the desktop's own session bus: a bus of this test's own, gone when it ends.
-if [[ -z "${VOK_PRIVATE_BUS:-}" ]]; then
-  exec env VOK_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/private_session.sh"
 program="$(realpath "$1")"
 mode="$2"
 here="$(realpath "$(dirname "${BASH_SOURCE[0]}")")"
 
 source "$here/x_session.sh"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 faketime_library="$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 | head -n 1)"
 header=$'Voks  Day    Date         Start     Duration\r'
 
