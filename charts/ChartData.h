@@ -18,8 +18,9 @@ struct AxisLabel {
     std::int64_t Place = 0;
 };
 
-// The period by day: a bar a day, the use so far up to today and the even pace from 0 to the
-// allowance over the period.
+// The period by day: a bar a day, the use so far up to today (the days' own units, so the
+// period's own calls), the even pace from 0 to the allowance over the period, and the
+// allowance.
 struct PeriodChartData {
     std::vector<std::int64_t> UnitsOfDay;
     std::int64_t Today = 0; // today's place among the days

@@ -5,8 +5,9 @@
 
 namespace vok::charts {
 
-// The period by day: a bar a day on the right-hand axis, and on the left the use so far, the
-// even pace and today as lines.
+// The period by day in two panels over the same dates: above, the use so far by the period's
+// own calls, the even pace, the allowance and today as lines; below, a bar a day on a scale of
+// its own.
 PeriodChart* MakePeriodChartView(QWidget& parent);
 
 } // namespace vok::charts

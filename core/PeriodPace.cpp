@@ -168,11 +168,11 @@ std::string PeriodChartText(const PeriodPace& pace) {
     const std::int64_t evenPace =
         RoundedQuotient(CheckedMul(std::int64_t{pace.Allowance}, pace.Day), pace.Days);
     return "Voks a day from " + DateText(pace.Period->First) + " to " +
-           DateText(pace.Period->Last) + ", " + DayOfPeriodText(pace) + ". Used so far " +
-           VoksText(pace.AverageUnits) + "; an even pace to the allowance of " +
-           VoksText(pace.Allowance) + " would have used " + VoksText(evenPace) +
-           " by today. Today " + VoksText(pace.UnitsOfDay[static_cast<std::size_t>(pace.Day - 1)]) +
-           ".";
+           DateText(pace.Period->Last) + ", " + DayOfPeriodText(pace) +
+           ". Used by the period's own calls so far " + VoksText(pace.AverageUnits) +
+           "; an even pace to the allowance of " + VoksText(pace.Allowance) + " would have used " +
+           VoksText(evenPace) + " by today. Today " +
+           VoksText(pace.UnitsOfDay[static_cast<std::size_t>(pace.Day - 1)]) + ".";
 }
 
 namespace {

@@ -199,19 +199,22 @@ TEST(PeriodPace, TheChartInWords) {
                                    {{2026, 12, 16}, 20, 1, 0}});
     // 600 x 16 / 31 = 309.7
     EXPECT_EQ(PeriodChartText(PaceOf(runsOut, 390, MonthlyFromFirst(), Today)),
-              "Voks a day from 01/12/26 to 31/12/26, day 16 of 31. Used so far 320 Voks; an even "
+              "Voks a day from 01/12/26 to 31/12/26, day 16 of 31. Used by the period's own calls "
+              "so far 320 Voks; an even "
               "pace to the allowance of 600 Voks would have used 310 Voks by today. Today 20 "
               "Voks.");
     const UseByDay lasts = Days({{{2026, 12, 2}, 189, 2, 0}, {{2026, 12, 15}, 100, 1, 0}});
     EXPECT_EQ(PeriodChartText(PaceOf(lasts, 289, MonthlyFromFirst(), Today, 31)),
-              "Voks a day from 01/12/26 to 31/12/26, day 16 of 31. Used so far 320 Voks; an even "
+              "Voks a day from 01/12/26 to 31/12/26, day 16 of 31. Used by the period's own calls "
+              "so far 320 Voks; an even "
               "pace to the allowance of 600 Voks would have used 310 Voks by today. Today 31 "
               "Voks.");
     // The first of 14 days, 7 Voks a period: half a Vok of even pace rounds up.
     Plan fortnight = MonthlyFromFirst(7);
     fortnight.Period = PlanPeriod{Today, PeriodUnit::Weeks, 2};
     EXPECT_EQ(PeriodChartText(PaceOf(Days({{Today, 1, 1, 0}}), 1, fortnight, Today)),
-              "Voks a day from 16/12/26 to 29/12/26, day 1 of 14. Used so far 1 Vok; an even "
+              "Voks a day from 16/12/26 to 29/12/26, day 1 of 14. Used by the period's own calls "
+              "so far 1 Vok; an even "
               "pace to the allowance of 7 Voks would have used 1 Vok by today. Today 1 Vok.");
     EXPECT_EQ(PeriodChartText(PaceOf(lasts, 289, Plan{}, Today)), "");
 }

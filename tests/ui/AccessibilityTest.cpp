@@ -156,7 +156,8 @@ protected:
         WriteBytes(name, Header + "\r\n" + Line(units, date) + "\r\nVoks Used = " + units + "\r\n");
     }
     static QString PeriodWords(int usedSoFar, int today) {
-        return QStringLiteral("Voks a day from 01/12/26 to 31/12/26, day 15 of 31. Used so far %1 "
+        return QStringLiteral("Voks a day from 01/12/26 to 31/12/26, day 15 of 31. Used by the "
+                              "period's own calls so far %1 "
                               "Voks; an even pace to the allowance of 600 Voks would have used 290 "
                               "Voks by today. Today %2 Voks.")
             .arg(usedSoFar)

@@ -13,11 +13,14 @@
 #include <QGraphicsTextItem>
 #include <QImage>
 #include <QLegend>
+#include <QLineSeries>
 #include <QPainter>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QValueAxis>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -98,7 +101,8 @@ QRectF LegendIn(const QChartView& view) {
 
 // The texts under the plot and above the legend: the labels of the places.
 QStringList PlaceLabels(const QChartView& view) {
-    const QChart& chart = *view.chart();
+    const QBarSeries* bars = BarSeriesIn(view);
+    const QChart& chart = bars != nullptr ? *bars->chart() : *view.chart();
     const double plotBottom =
         view.mapFromScene(chart.mapToScene(chart.plotArea())).boundingRect().bottom();
     const QRectF legend = LegendIn(view);
@@ -107,15 +111,66 @@ QStringList PlaceLabels(const QChartView& view) {
     });
 }
 
-// The legend below the plot, each series named in full, in the series' order.
+// The legend above or below the plot, each series named in full, in the series' order.
 void ExpectLegendBesideThePlot(const QChartView& view, const QStringList& names) {
     const QChart& chart = *view.chart();
-    EXPECT_FALSE(chart.legend()->geometry().intersects(chart.plotArea()));
-    EXPECT_GE(chart.legend()->geometry().top(), chart.plotArea().bottom());
-    const QRectF legend = LegendIn(view);
+    const QRectF legend = chart.legend()->geometry();
+    EXPECT_FALSE(legend.intersects(chart.plotArea()));
+    EXPECT_TRUE(legend.top() >= chart.plotArea().bottom() ||
+                legend.bottom() <= chart.plotArea().top());
+    const QRectF shown = LegendIn(view);
     EXPECT_EQ(
-        LeftToRight(view, [&](const QRectF& place) { return legend.contains(place.center()); }),
+        LeftToRight(view, [&](const QRectF& place) { return shown.contains(place.center()); }),
         names);
+}
+
+QRectF PlotIn(const QChartView& view, const QChart& chart) {
+    return view.mapFromScene(chart.mapToScene(chart.plotArea())).boundingRect();
+}
+
+// The day bars in a panel of their own under the use so far, over the same width (a day at one
+// place in both), on a scale of their own.
+void ExpectBarsInAPanelUnderTheLines(const QChartView& view) {
+    const QBarSeries* bars = BarSeriesIn(view);
+    ASSERT_NE(bars, nullptr);
+    const QChart& panel = *bars->chart();
+    const QChart& lines = *view.chart();
+    ASSERT_NE(&panel, &lines) << "the bars share the lines' plot";
+    const QRectF linesPlot = PlotIn(view, lines);
+    const QRectF barsPlot = PlotIn(view, panel);
+    EXPECT_GE(barsPlot.top(), linesPlot.bottom()) << "the bars' panel is not under the lines'";
+    EXPECT_NEAR(barsPlot.left(), linesPlot.left(), 1);
+    EXPECT_NEAR(barsPlot.right(), linesPlot.right(), 1);
+    EXPECT_TRUE(QRectF(view.rect()).contains(barsPlot));
+    const auto* barScale = qobject_cast<QValueAxis*>(panel.axes(Qt::Vertical).value(0));
+    const auto* lineScale = qobject_cast<QValueAxis*>(lines.axes(Qt::Vertical).value(0));
+    ASSERT_NE(barScale, nullptr);
+    ASSERT_NE(lineScale, nullptr);
+    const QList<qreal> heights = BarsIn(const_cast<QChartView*>(&view));
+    const qreal most = *std::max_element(heights.begin(), heights.end());
+    EXPECT_GE(barScale->max(), most);
+    EXPECT_GE(most * 3, barScale->max()) << "the bars' scale is theirs, not the lines'";
+}
+
+// The allowance as a level line over the whole period, inside the lines' scale.
+void ExpectAllowanceLine(const QChartView& view, qreal allowance, int days) {
+    const QChart& lines = *view.chart();
+    const QLineSeries* line = nullptr;
+    for (QAbstractSeries* series : lines.series()) {
+        if (series->name() == "Allowance") {
+            line = qobject_cast<QLineSeries*>(series);
+        }
+    }
+    ASSERT_NE(line, nullptr) << "no allowance line";
+    const QList<QPointF> points = line->points();
+    ASSERT_EQ(points.size(), 2);
+    EXPECT_EQ(points[0].y(), allowance);
+    EXPECT_EQ(points[1].y(), allowance);
+    EXPECT_LE(points[0].x(), 0);
+    EXPECT_GE(points[1].x(), days - 1);
+    const auto* scale = qobject_cast<QValueAxis*>(lines.axes(Qt::Vertical).value(0));
+    ASSERT_NE(scale, nullptr);
+    EXPECT_LE(allowance, scale->max()) << "the allowance line above the plot";
 }
 
 // Labels kept evenly from the first of those wanted, one in every step; all when they fit.
@@ -162,14 +217,9 @@ int PixelsInColumn(const QImage& image, qreal x, QRgb colour) {
 // Each bar drawn in its colour at its full height, at both ratios; the tallest at least half
 // the plot's height, so that the bars can be told apart.
 void ExpectBarsSeen(QChartView& view) {
-    QChart& chart = *view.chart();
-    QAbstractBarSeries* bars = nullptr;
-    for (QAbstractSeries* series : chart.series()) {
-        if (auto* barSeries = qobject_cast<QAbstractBarSeries*>(series); barSeries != nullptr) {
-            bars = barSeries;
-        }
-    }
+    QBarSeries* bars = BarSeriesIn(view);
     ASSERT_NE(bars, nullptr);
+    QChart& chart = *bars->chart();
     const QRgb colour = bars->barSets().front()->color().rgb();
     const QList<qreal> heights = BarsIn(&view);
     // Half way between the bar's middle, where today's line may stand, and its side.
@@ -303,9 +353,12 @@ TEST_P(PeriodChartLookTableTest, TheChartOfThePeriodIsReadableAtTheWindowsSize) 
     QChartView& view = OpenOn(&TForm5::ThisPeriodSheet, &TForm5::PeriodChart);
     ExpectTextsReadable(view);
     ExpectEvenlyKept(PlaceLabels(view), WeeklyDates(period.First, period.Days), period.EveryWeek);
-    ExpectLegendBesideThePlot(view, {"Voks a day", "Used so far", "Even pace", "Today"});
+    ExpectLegendBesideThePlot(
+        view, {"Voks a day", "Used in the period", "Even pace", "Allowance", "Today"});
     ASSERT_EQ(BarsIn(&view).size(), period.Days);
     ExpectBarsSeen(view);
+    ExpectBarsInAPanelUnderTheLines(view);
+    ExpectAllowanceLine(view, Form1().Shared.TalliedPlan.Allowance, period.Days);
 }
 
 TEST_F(PeriodChartLookTest, TheChartOfElevenKeptPeriodsIsReadableAtTheWindowsSize) {
