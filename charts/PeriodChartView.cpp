@@ -20,7 +20,7 @@ namespace {
 
 const QColor BarColour(0x20, 0x9f, 0xdf);
 // The share of the view's height the use so far takes; the day bars have the rest.
-constexpr qreal LinesShare = 0.6;
+constexpr qreal LinesShare = 0.55;
 
 QRectF LaidOut(QChart& chart, const QRectF& geometry) {
     chart.setPlotArea(QRectF()); // laid out by the chart again

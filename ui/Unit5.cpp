@@ -164,7 +164,7 @@ const std::array<TForm5::Sheet, 3> TForm5::Sheets{{
 
 TForm5::TForm5(TForm1& form1) : form1_(form1), lineBreak_(LfBreak) {
     setWindowTitle(QStringLiteral("Period"));
-    PlaceWindow(*this, 230, 110, 520, 420);
+    PlaceWindow(*this, 230, 110, 520, 540);
 }
 
 void TForm5::setVisible(bool visible) {
@@ -511,10 +511,13 @@ void TForm5::BuildPastPeriodsSheet(QWidget& page) {
     NoPastPeriod->setText(QStringLiteral(
         "No period is kept yet. Reset Log closes the period: the log is kept in the folder "
         "history beside it, and listed here with its figures and a bar in the chart."));
+    NoPastChart = MakeTextLabel(page);
+    NoPastChart->setText(QStringLiteral("No chart: none of the kept periods can be read."));
     auto* layout = new QVBoxLayout(&page);
     layout->addWidget(NoPastPeriod);
     layout->addWidget(PeriodList, 1);
     layout->addWidget(PastChart, 2);
+    layout->addWidget(NoPastChart);
     layout->addLayout(ButtonRow({}, {ExportAll}));
     ConnectHandler(form1_.ThePlatform(), ExportAll, &QPushButton::clicked, this,
                    &TForm5::ExportAllClick);
@@ -557,11 +560,14 @@ void TForm5::FillPastPeriodsSheet() {
                                                                     : QString());
         ++row;
     }
-    // The chart draws the allowance.
-    // With nothing to list, the tab says how a period comes here instead of empty frames.
+    // With nothing to list, the tab says how a period comes here, and with nothing to draw, why,
+    // instead of empty frames. The chart draws the allowance: not without a plan.
+    const bool anyBar = std::any_of(periods.begin(), periods.end(),
+                                    [](const PastPeriod& period) { return period.Error.empty(); });
     NoPastPeriod->setVisible(periods.empty());
     PeriodList->setVisible(!periods.empty());
-    PastChart->setVisible(pastShownByPlan_ && !periods.empty());
+    PastChart->setVisible(pastShownByPlan_ && anyBar);
+    NoPastChart->setVisible(pastShownByPlan_ && !periods.empty() && !anyBar);
     if (pastShownByPlan_) {
         ShowPastChart(periods);
     }

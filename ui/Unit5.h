@@ -76,6 +76,7 @@ public:
     QTableWidget* PeriodList = nullptr;
     QWidget* PastChart = nullptr;     // as PeriodChart
     QLabel* NoPastPeriod = nullptr;   // shown instead while no period is kept
+    QLabel* NoPastChart = nullptr;    // shown instead of a chart with no bar to draw
     QPushButton* ExportAll = nullptr; // "Export…", with every kept period
 
     // Builds the tabs before the window is first shown.

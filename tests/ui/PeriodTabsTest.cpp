@@ -264,6 +264,20 @@ TEST_F(PeriodTabsTest, PastPeriodsWithNoneYetSaysHowAPeriodGetsThere) {
     EXPECT_TRUE(Form5().PeriodList->isVisible());
     EXPECT_EQ(Form5().PeriodList->rowCount(), 1);
     EXPECT_TRUE(Form5().PastChart->isVisible());
+    EXPECT_FALSE(Form5().NoPastChart->isVisible());
+}
+
+// Kept periods that cannot be read are listed with their errors; the chart, with no bar to
+// draw, says so instead of an empty frame.
+TEST_F(PeriodTabsTest, AChartWithNothingToDrawSaysSo) {
+    std::filesystem::create_directories("history/voklog-2026-11-30.txt"); // not a file
+    Open(MonthlyPlan);
+    Form5().PageControl1->setCurrentWidget(Form5().PastPeriodsSheet);
+    EXPECT_EQ(Form5().PeriodList->rowCount(), 1);
+    EXPECT_FALSE(Form5().PastChart->isVisible());
+    EXPECT_TRUE(Form5().NoPastChart->isVisible());
+    EXPECT_EQ(Form5().NoPastChart->text(), "No chart: none of the kept periods can be read.");
+    EXPECT_FALSE(Form5().NoPastPeriod->isVisible());
 }
 
 } // namespace
