@@ -388,7 +388,7 @@ std::optional<std::string> ValueOf(std::string_view key) {
     if (key == "tray") {
         return std::string(TrueOrFalse);
     }
-    if (key == "peak" || key == "offpeak" || key == "blocks" || key == "period") {
+    if (key == "peak" || key == "offpeak" || key == "blocks" || key == "period" || key == "cue") {
         return ATable(key);
     }
     if (key == "peak.days") {
@@ -411,6 +411,9 @@ std::optional<std::string> ValueOf(std::string_view key) {
     }
     if (key == "period.length") {
         return std::string(ALength);
+    }
+    if (key == "cue.seconds_before") {
+        return WholeFrom(1, MaxCueSeconds);
     }
     return std::nullopt;
 }

@@ -259,6 +259,8 @@ TEST(PlanTest, EachKindOfBadPlanNamesItsLineAndColumn) {
          "vokplan.toml:1:13: allowance must be a whole number from 1 to 1000000, not "
          "1234567890123456789012345678901234567890..."},
         {"colour = red\n", "vokplan.toml:1:1: unknown key \"colour\""},
+        {"[cue]\nseconds_before = ten\n",
+         "vokplan.toml:2:18: cue.seconds_before must be a whole number from 1 to 59, not ten"},
         {"= 5\n",
          "vokplan.toml:1:1: a line must be a key = value, a [table] or a # comment, not = 5"},
         {"allowance = \n",
