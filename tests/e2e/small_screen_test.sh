@@ -32,20 +32,26 @@ controls_inside() {
     }')"
   [[ -z "$outside" ]] || fail "$where: off the screen: $outside"
 }
-# The window's frame, title bar and borders included, lies inside the screen's 720 x 1280.
+# The window's frame, title bar and borders included, lies inside the screen's 720 x 1280;
+# "where" is set to what it is when not.
 frame_inside() {
-  local id="$1" where="$2" extents left right top bottom
+  local id="$1" extents left right top bottom
   eval "$(xdotool getwindowgeometry --shell "$id")"
   extents="$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.* = //p' | tr -d ' ')"
   IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
-  ((X - left >= 0 && Y - top >= 0 && X + WIDTH + right <= 720 && Y + HEIGHT + bottom <= 1280)) ||
-    fail "$where: ($X,$Y ${WIDTH}x$HEIGHT, frame $extents) the frame at $((X - left)),$((Y - top)) $((WIDTH + left + right))x$((HEIGHT + top + bottom)) leaves the screen"
+  frame="($X,$Y ${WIDTH}x$HEIGHT, frame $extents) the frame at $((X - left)),$((Y - top)) $((WIDTH + left + right))x$((HEIGHT + top + bottom))"
+  ((X - left >= 0 && Y - top >= 0 && X + WIDTH + right <= 720 && Y + HEIGHT + bottom <= 1280))
 }
-# Both, once the window manager has framed the window.
+# Both, once the window manager has framed the window and the program has placed it again,
+# which a loaded machine may take a while to do.
 inside() {
   wait_for "xprop -id $1 _NET_FRAME_EXTENTS | grep -q ' = '" "$3: never framed"
-  sleep 0.5 # the window manager's last move
-  frame_inside "$1" "$3"
+  local frame=""
+  for _ in $(seq 50); do
+    frame_inside "$1" && break
+    sleep 0.2
+  done
+  frame_inside "$1" || fail "$3: $frame leaves the screen"
   controls_inside "$2" "$3"
 }
 
