@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/DesktopSoundSettings.h"
 
+#include "ui/LoadedFunctions.h"
+
 #include <dlfcn.h>
 
 namespace vok::ui {
@@ -22,11 +24,6 @@ struct Gio {
     void (*Free)(void*);
 };
 
-template <class Function> bool Resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-    return function != nullptr;
-}
-
 // GIO is part of GLib, which Qt already maps; it is never unloaded.
 const Gio* LoadGio() {
     static const Gio* const loaded = []() -> const Gio* {
@@ -36,15 +33,16 @@ const Gio* LoadGio() {
         }
         static Gio gio{};
         const bool all =
-            Resolve(library, "g_settings_schema_source_get_default", gio.SchemaSourceGetDefault) &&
-            Resolve(library, "g_settings_schema_source_lookup", gio.SchemaSourceLookup) &&
-            Resolve(library, "g_settings_schema_has_key", gio.SchemaHasKey) &&
-            Resolve(library, "g_settings_schema_unref", gio.SchemaUnref) &&
-            Resolve(library, "g_settings_new_full", gio.SettingsNewFull) &&
-            Resolve(library, "g_settings_get_string", gio.GetString) &&
-            Resolve(library, "g_settings_get_boolean", gio.GetBoolean) &&
-            Resolve(library, "g_object_unref", gio.ObjectUnref) &&
-            Resolve(library, "g_free", gio.Free);
+            ResolveFunction(library, "g_settings_schema_source_get_default",
+                            gio.SchemaSourceGetDefault) &&
+            ResolveFunction(library, "g_settings_schema_source_lookup", gio.SchemaSourceLookup) &&
+            ResolveFunction(library, "g_settings_schema_has_key", gio.SchemaHasKey) &&
+            ResolveFunction(library, "g_settings_schema_unref", gio.SchemaUnref) &&
+            ResolveFunction(library, "g_settings_new_full", gio.SettingsNewFull) &&
+            ResolveFunction(library, "g_settings_get_string", gio.GetString) &&
+            ResolveFunction(library, "g_settings_get_boolean", gio.GetBoolean) &&
+            ResolveFunction(library, "g_object_unref", gio.ObjectUnref) &&
+            ResolveFunction(library, "g_free", gio.Free);
         return all ? &gio : nullptr;
     }();
     return loaded;

@@ -2,6 +2,7 @@
 #include "ui/EventSounds.h"
 
 #include "ui/DesktopSoundSettings.h"
+#include "ui/LoadedFunctions.h"
 
 #include <canberra.h>
 #include <cstdint>
@@ -36,11 +37,6 @@ struct Canberra {
     int (*Play)(ca_context*, std::uint32_t, ...);
 };
 
-template <class Function> bool Resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-    return function != nullptr;
-}
-
 const Canberra* LoadCanberra() {
     static const Canberra* const loaded = []() -> const Canberra* {
         void* library = ::dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
@@ -48,10 +44,11 @@ const Canberra* LoadCanberra() {
             return nullptr;
         }
         static Canberra canberra{};
-        const bool all = Resolve(library, "ca_context_create", canberra.ContextCreate) &&
-                         Resolve(library, "ca_context_destroy", canberra.ContextDestroy) &&
-                         Resolve(library, "ca_context_change_props", canberra.ChangeProps) &&
-                         Resolve(library, "ca_context_play", canberra.Play);
+        const bool all =
+            ResolveFunction(library, "ca_context_create", canberra.ContextCreate) &&
+            ResolveFunction(library, "ca_context_destroy", canberra.ContextDestroy) &&
+            ResolveFunction(library, "ca_context_change_props", canberra.ChangeProps) &&
+            ResolveFunction(library, "ca_context_play", canberra.Play);
         return all ? &canberra : nullptr;
     }();
     return loaded;
