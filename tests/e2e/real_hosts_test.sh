@@ -130,11 +130,12 @@ dunst)
   helpers+=("$!")
   sent() { grep -c 'member=Notify' "$work/notify.log" || true; }
   export -f sent
-  FAKETIME="@2027-01-02 23:59:56" LD_PRELOAD="$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 | head -n 1)" \
+  # Ten seconds before midnight: the start-up count comes before it even on a loaded machine.
+  FAKETIME="@2027-01-02 23:59:50" LD_PRELOAD="$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 | head -n 1)" \
     start_program
   find_main_window
   wait_for "(( \$(displayed) == 1 ))" "no pace notice"
-  sleep 3 # past midnight: the next day's notice, at the next count
+  wait_since_launch 10.5 # past midnight: the next day's notice, at the next count
   reset_click
   wait_for "(( \$(sent) == 2 ))" "no pace notice on the next day"
   sleep 0.5

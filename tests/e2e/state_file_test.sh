@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The real program across a period's first day and across midnight (libfaketime sets its wall
 # clock), with what it notes between runs in voktimer.state:
-#   period: monthly periods over a log of December's calls. At 23:59:57 on 31/12/26 nothing is
+#   period: monthly periods over a log of December's calls. At 23:59:50 on 31/12/26 nothing is
 #           offered; after midnight the next idle count (Reset) offers the new period; No is
 #           noted in the state file, and the log's bytes and change time stay as they were;
 #           neither the next count nor the next run asks again, and without the state file the
@@ -24,6 +24,7 @@ notice_pid=""
 trap '[[ -n "$notice_pid" ]] && kill "$notice_pid" 2>/dev/null; cleanup' EXIT
 # Starts the program with its wall clock at this moment, running on from there.
 start_at() {
+  launched_at=$EPOCHREALTIME
   FAKETIME="@$1" LD_PRELOAD="$faketime_library" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$program" &
   app_pid=$!
@@ -47,9 +48,10 @@ period)
   printf '%s\n38     Mon   14/12/26   10:00:00   00:19:00\r\n' "$header" >voklog.txt
   touch -d '@1000000000' voklog.txt # as a backup tool may leave it
   cp -p voklog.txt log.before
-  start_at "2026-12-31 23:59:57"
+  # Ten seconds before midnight: the start-up count comes before it even on a loaded machine.
+  start_at "2026-12-31 23:59:50"
   no_dialog "Confirm" "an offer before the period ends"
-  sleep 2 # past midnight
+  wait_since_launch 10.5 # past midnight
   click_reset
   answer "Confirm" Escape
   cmp voklog.txt log.before || fail "No changed the log"
@@ -80,10 +82,10 @@ pace)
   start_at "2027-01-02 10:00:00"
   wait_for "[[ \$(told) -eq 1 ]]" "no pace notice at the day's first run"
   exit_program
-  start_at "2027-01-02 23:59:56"
+  start_at "2027-01-02 23:59:50"
   sleep 1.5
   [[ "$(told)" -eq 1 ]] || fail "told again at a later run the same day: $(cat "$work/notices")"
-  sleep 3 # past midnight
+  wait_since_launch 10.5 # past midnight
   click_reset
   wait_for "[[ \$(told) -eq 2 ]]" "no pace notice on the next day"
   grep -q $'\tAt this pace the allowance runs out on 18/01/27' "$work/notices" ||

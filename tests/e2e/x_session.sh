@@ -80,8 +80,16 @@ main_window=""
 menu_height=0
 # Starts the program in the current folder with the given arguments.
 start_program() {
+  launched_at=$EPOCHREALTIME
   "$program" "$@" &
   app_pid=$!
+}
+# Waits until this many seconds have passed since the program was launched: under libfaketime
+# its clock starts at the moment given and runs on from its launch, however long it took to
+# come up on a loaded machine.
+wait_since_launch() {
+  sleep "$(awk -v now="$EPOCHREALTIME" -v launched="$launched_at" -v seconds="$1" \
+    'BEGIN { left = launched + seconds - now; print (left > 0 ? left : 0) }')"
 }
 # Takes the main window's id and the height of its menu bar once it is shown.
 find_main_window() {
