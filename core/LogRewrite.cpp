@@ -41,14 +41,29 @@ void CheckLogUnchanged(const std::string& path, std::string_view read) {
     }
 }
 
-void RewriteLog(const std::string& path, std::string_view read, std::string_view text) {
-    std::optional<LogWriteLock> lock; // held until the new log is in place
-    ReplaceFileContents(path, text, [&path, read, &lock] {
+namespace {
+
+// Replaces the log with the program's other writers kept out from the last look at it (check)
+// until the new log is in place.
+template <class Check>
+void ReplaceLogHoldingItsLock(const std::string& path, std::string_view text, Check check) {
+    std::optional<LogWriteLock> lock;
+    ReplaceFileContents(path, text, [&path, &lock, &check] {
         if (!lock) {
             lock.emplace(path);
         }
-        CheckLogUnchanged(path, read);
+        check();
     });
+}
+
+} // namespace
+
+void RewriteLog(const std::string& path, std::string_view read, std::string_view text) {
+    ReplaceLogHoldingItsLock(path, text, [&path, read] { CheckLogUnchanged(path, read); });
+}
+
+void ReplaceLog(const std::string& path, std::string_view text) {
+    ReplaceLogHoldingItsLock(path, text, [] {});
 }
 
 } // namespace vok

@@ -29,4 +29,8 @@ void CheckLogUnchanged(const std::string& path, std::string_view read);
 // holds read: LogChangedError then, and the log as it was.
 void RewriteLog(const std::string& path, std::string_view read, std::string_view text);
 
+// Replaces the log's contents with text whatever it holds now, as the user chose to; an append
+// under way is still waited for, so that its entry does not go into the file replaced.
+void ReplaceLog(const std::string& path, std::string_view text);
+
 } // namespace vok

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/Unit2.h"
 
-#include "core/AtomicFileWrite.h"
 #include "core/LogRewrite.h"
 #include "ui/FormLayout.h"
 #include "ui/HandlerGuard.h"
@@ -126,7 +125,7 @@ void TForm2::AskAboutChangedLog(const std::string& text) {
     switch (form1_.ThePlatform().MessageDlg(ChangedLogWarning, DialogKind::Warning,
                                             DialogButtons::YesNoCancel)) {
     case DialogAnswer::Yes:
-        ReplaceFileContents(form1_.Shared.LogFileName, text);
+        ReplaceLog(form1_.Shared.LogFileName, text);
         close();
         return;
     case DialogAnswer::No:

@@ -200,6 +200,8 @@ TEST_F(ResetOverAChangedLogTest, NoRewriteWhileAnAppendIsUnderWay) {
         {"the call log window's save",
          [this](const std::string& read) { RewriteLog(LogPath(), read, HeaderLine); }},
         {"the new period's split", [this](const std::string&) { Prepare(Resets[2]).PutInPlace(); }},
+        {"the call log window's save over a changed log, on purpose",
+         [this](const std::string&) { ReplaceLog(LogPath(), HeaderLine); }},
     };
     for (const auto& rewrite : rewrites) {
         WriteBytes(OldLog(), "older period\r\n");
