@@ -61,6 +61,8 @@ public:
     // The new contents take the target's place. False, and nothing changed, when the folder
     // will not let them (a sticky folder and another's file).
     bool PutInPlace() { return temporary_.RenameTo(target_); }
+    // The file whose place the contents take: the path, or a link's target.
+    const std::string& Target() const { return target_; }
 
 private:
     std::string target_;

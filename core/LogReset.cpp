@@ -24,14 +24,15 @@ std::string PeriodSummary(std::int64_t voksUsed) {
 
 namespace {
 
-// Whether the old log could be deleted: something other than a folder has its name, and its
-// folder lets it go (the folder is writable and, when sticky, the file or the folder is ours).
-bool OldLogCanGo(const std::string& oldLogPath) {
+// Whether the file at path could be deleted or renamed over: something other than a folder
+// has its name, and its folder lets it go (the folder is writable and, when sticky, the file or
+// the folder is ours).
+bool NameCanGo(const std::string& path) {
     struct stat file {};
-    if (::lstat(oldLogPath.c_str(), &file) != 0 || S_ISDIR(file.st_mode)) {
+    if (::lstat(path.c_str(), &file) != 0 || S_ISDIR(file.st_mode)) {
         return false;
     }
-    std::string folder = std::filesystem::path(oldLogPath).parent_path().string();
+    std::string folder = std::filesystem::path(path).parent_path().string();
     if (folder.empty()) {
         folder = ".";
     }
@@ -77,7 +78,7 @@ PreparedReset::PreparedReset(const std::string& logPath, const std::string& oldL
                              const std::optional<PeriodHistory>& history,
                              const std::optional<CivilDate>& keepFrom)
     : logPath_(logPath), oldLogPath_(oldLogPath), history_(history) {
-    if (!OldLogCanGo(oldLogPath)) {
+    if (!NameCanGo(oldLogPath)) {
         warnOldLogMissing();
     }
     // The summary holds the log as it is now: it may have changed since the last tally, or
@@ -117,6 +118,11 @@ std::optional<std::string> PreparedReset::PutInPlace() {
         // Under the lock and last before the renames: an entry appended since the read
         // (another program in the folder) stops the reset.
         CheckLogUnchanged(logPath_, read_);
+        // Before the old log is replaced: a log its folder keeps (another's, in a sticky
+        // folder) would leave the closing period in both files.
+        if (!NameCanGo(files_->Fresh.Target())) {
+            throw FileError(EACCES);
+        }
         // The old log is not deleted ahead: the rename replaces it in one step, so it stays as
         // it was until the closing period takes its place.
         if (!files_->Old.RenameTo(oldLogPath_)) {

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace vok {
 namespace {
@@ -165,6 +167,46 @@ TEST_F(LogResetTest, OldLogInAFolderThatKeepsItWarnsAndStays) {
     EXPECT_EQ(warnings_, 1);
     EXPECT_EQ(ReadBytes(oldLog), "older period\r\n");
     EXPECT_EQ(ReadBytes(Log()), UsedLog) << "the log is left as it was";
+}
+
+// In a shared sticky folder, a log another user owns may be written but not renamed over:
+// the reset stops before the old log is replaced, leaving both as they were.
+TEST_F(LogResetTest, ALogItsStickyFolderKeepsStopsTheResetBeforeTheOldLog) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root, to own the log, and nobody, to reset it";
+    }
+    const fs::path shared = fs::path("/tmp") / ("vok_sticky." + std::to_string(::getpid()));
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+    const std::string log = shared / "voklog.txt";
+    const std::string oldLog = shared / "voklog.old";
+    WriteBytes(log, UsedLog);
+    fs::permissions(log, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                             fs::perms::group_write | fs::perms::others_read |
+                             fs::perms::others_write);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int status = 1;
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            WriteBytes(oldLog, "older period\r\n");
+            try {
+                ResetLogFiles(log, oldLog, Header, [] {});
+                status = 2;
+            } catch (const FileError& error) {
+                status = error.Message() == "File access denied" ? 0 : 3;
+            }
+        }
+        std::_Exit(status);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string oldBytes = ReadBytes(oldLog);
+    const std::string logBytes = ReadBytes(log);
+    fs::remove_all(shared);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no nobody, 2: the reset went ahead, 3: another error";
+    EXPECT_EQ(oldBytes, "older period\r\n") << "the previous period's old log is kept";
+    EXPECT_EQ(logBytes, UsedLog) << "the log is left as it was";
 }
 
 // No log is made up to take the old log's place, and the old log is kept.
