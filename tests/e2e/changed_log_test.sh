@@ -12,19 +12,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 header=$'Voks  Day    Date         Start     Duration\r\n'
 first_entry=$'5     Mon   14/12/26   10:00:00   00:02:30\r\n'
 entries() { grep -c '^[0-9]' voklog.txt || true; }
-# The main window of the program with this process id.
-main_window_of() {
-  local id
-  main_window=""
-  for _ in $(seq 200); do
-    id="$(xdotool search --all --onlyvisible --pid "$1" --name '^Vok Timer$' 2>/dev/null | head -n 1)" || true
-    [[ -n "$id" ]] && ! is_dialog "$id" && main_window="$id" && break
-    sleep 0.1
-  done
-  [[ -n "$main_window" ]] || fail "no main window for process $1"
-  eval "$(xdotool getwindowgeometry --shell "$main_window")"
-  menu_height=$((HEIGHT - 301))
-}
 # Types an edit at the end of the call log window's text (keys go to the window under the
 # pointer: there is no window manager).
 type_at_end() {
@@ -39,7 +26,7 @@ printf '%s%s' "$header" "$first_entry" >voklog.txt
 
 start_program
 first_pid=$app_pid
-main_window_of "$first_pid"
+find_main_window "$first_pid"
 first_window=$main_window
 click 260 224
 log_window="$(dialog_named "Call Log")" || fail "no call log window"
@@ -48,7 +35,7 @@ type_at_end
 # The second program, moved clear of the first's windows, logs a timed call.
 "$program" &
 second_pid=$!
-main_window_of "$second_pid"
+find_main_window "$second_pid"
 second_window=$main_window
 xdotool windowmove --sync "$second_window" 600 380
 click 64 172

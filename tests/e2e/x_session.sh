@@ -91,18 +91,20 @@ wait_since_launch() {
   sleep "$(awk -v now="$EPOCHREALTIME" -v launched="$launched_at" -v seconds="$1" \
     'BEGIN { left = launched + seconds - now; print (left > 0 ? left : 0) }')"
 }
-# Takes the main window's id and the height of its menu bar once it is shown.
+# Takes the main window's id and the height of its menu bar once it is shown; with a process
+# id, the main window of that program (two may run at once).
 find_main_window() {
-  local id
+  local id pid_search=()
+  [[ -n "${1:-}" ]] && pid_search=(--all --pid "$1")
   main_window=""
   for _ in $(seq 200); do
-    for id in $(xdotool search --onlyvisible --name '^Vok Timer$' 2>/dev/null); do
+    for id in $(xdotool search "${pid_search[@]}" --onlyvisible --name '^Vok Timer$' 2>/dev/null); do
       is_dialog "$id" || main_window="$id"
     done
     [[ -n "$main_window" ]] && break
     sleep 0.1
   done
-  [[ -n "$main_window" ]] || fail "no main window"
+  [[ -n "$main_window" ]] || fail "no main window${1:+ for process $1}"
   eval "$(xdotool getwindowgeometry --shell "$main_window")"
   menu_height=$((HEIGHT - 301))
 }
