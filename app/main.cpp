@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/InformationOptions.h"
-#include "ui/DesktopNotices.h"
-#include "ui/PanelIcon.h"
-#include "ui/PanelOption.h"
-#include "ui/QtPlatform.h"
-#include "ui/VokForms.h"
+#include "desktop/DesktopNotices.h"
+#include "desktop/PanelIcon.h"
+#include "desktop/PanelOption.h"
+#include "windows/QtPlatform.h"
+#include "windows/VokForms.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -3,9 +3,9 @@
 // memo alone: the window must cost no more than twice the bare setPlainText. And opening the
 // Period window on the same log, with a monthly period in the plan, again and for the first
 // time: at most twice the call log window.
-#include "ui/QtPlatform.h"
-#include "ui/Unit5.h"
-#include "ui/VokForms.h"
+#include "windows/QtPlatform.h"
+#include "windows/Unit5.h"
+#include "windows/VokForms.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/ChartFigures.h"
+#include "windows/widgets/ChartFigures.h"
 
 #include <gtest/gtest.h>
 

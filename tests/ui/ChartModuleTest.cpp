@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The chart module loaded from the file the platform names, and the Period window where it
 // cannot be: every figure as with the chart, and in the chart's place why there is none.
-#include "ui/ChartModule.h"
+#include "windows/widgets/ChartModule.h"
 
 #include "core/LogEntry.h"
 #include "tests/ui/BuiltModule.h"
 #include "tests/ui/ChartReading.h"
 #include "tests/ui/FormsFixture.h"
-#include "ui/QtPlatform.h"
+#include "windows/QtPlatform.h"
 
 #include <QAccessible>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/DBusMenu.h"
+#include "desktop/DBusMenu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/FormLayout.h"
+#include "windows/widgets/FormLayout.h"
 
 #include <QFontDatabase>
 #include <QLabel>

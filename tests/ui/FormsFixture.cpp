@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/ui/FormsFixture.h"
 
-#include "ui/FormLayout.h"
+#include "windows/widgets/FormLayout.h"
 
 #include <QApplication>
 #include <QFontDatabase>

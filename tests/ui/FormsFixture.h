@@ -3,7 +3,7 @@
 
 #include "tests/core/TestSupport.h"
 #include "tests/ui/ScriptedPlatform.h"
-#include "ui/VokForms.h"
+#include "windows/VokForms.h"
 
 #include <QString>
 #include <QTimer>

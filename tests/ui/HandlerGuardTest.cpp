@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/HandlerGuard.h"
+#include "windows/HandlerGuard.h"
 
 #include "ScriptedPlatform.h"
 #include "core/Errors.h"
-#include "ui/Latin1Text.h"
+#include "session/Latin1Text.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

@@ -3,9 +3,9 @@
 
 #include "core/CallStatus.h"
 #include "core/StatusText.h"
+#include "desktop/DesktopNotices.h"
+#include "desktop/PanelIcon.h"
 #include "tests/ui/FormsFixture.h"
-#include "ui/DesktopNotices.h"
-#include "ui/PanelIcon.h"
 
 #include <optional>
 

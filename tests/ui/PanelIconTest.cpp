@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "desktop/PanelOption.h"
 #include "tests/ui/PanelFixture.h"
-#include "ui/PanelOption.h"
 
 #include <QAction>
 #include <QApplication>

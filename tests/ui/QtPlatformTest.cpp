@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/QtPlatform.h"
+#include "windows/QtPlatform.h"
 
 #include <QApplication>
 #include <QMessageBox>

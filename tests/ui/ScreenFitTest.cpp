@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/ScreenFit.h"
+#include "windows/widgets/ScreenFit.h"
 
 #include <QGuiApplication>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "tests/ui/BuiltModule.h"
-#include "ui/Platform.h"
+#include "windows/Platform.h"
 
 #include <QDialog>
 #include <cstdint>

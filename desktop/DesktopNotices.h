@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/DateTime.h"
+#include "core/LogByDay.h"
+#include "session/Form1Watcher.h"
+#include "windows/Platform.h"
+
+#include <QObject>
+#include <cstdint>
+#include <optional>
+
+namespace vok {
+struct CallStatus;
+} // namespace vok
+
+namespace vok::ui {
+
+class TForm1;
+
+// The desktop notifications that follow the main window: the units running low, once each
+// time they fall below the threshold, withdrawn once they are not; the period's pace running
+// ahead of the allowance, once a day at most, across runs too (the day is kept in the state
+// file); and a call left unfinished by an earlier run, when the window that offers it is out
+// of sight. A notice of a kind replaces the last of that kind.
+class DesktopNotices : public Form1Watcher {
+public:
+    DesktopNotices(TForm1& form, Platform& platform);
+
+    void ShownChanged() override;
+    void LogTallied() override;
+    void UnfinishedCallFound() override;
+
+private:
+    struct Notice {
+        std::uint32_t Id = 0; // the service's number for the last one shown; 0 before any
+        bool Open = false;
+    };
+
+    void Show(Notice& notice, const QString& summary, const QString& body);
+    void Close(Notice& notice);
+    void TellOfLowUnits(const CallStatus& status);
+    void ReadLogDays();
+    void TellOfPace(const CallStatus& status);
+    bool PaceToldToday() const;
+
+    TForm1& form_;
+    Platform& platform_;
+    bool wasLow_ = false;
+    Notice low_;
+    Notice unfinished_;
+    Notice pace_;
+    // The log by day as the last tally left it, for the pace; none without a plan period, or
+    // once today's notice is out.
+    std::optional<UseByDay> days_;
+    std::int64_t sum_ = 0;
+    std::optional<CivilDate> paceToldOn_;
+    // The log is read after the event that counted it, so a window is never kept waiting;
+    // pending reads end with this.
+    QObject readLater_;
+    bool readPending_ = false;
+};
+
+} // namespace vok::ui

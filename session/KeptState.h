@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/StateFile.h"
+#include "windows/Platform.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace vok::ui {
+
+// The state file as the windows use it: read afresh at each use, so that programs sharing the
+// folder see each other's notes. A file that cannot be read or written is reported once a run
+// and taken as empty; it never stops what asked for it.
+class KeptState {
+public:
+    explicit KeptState(Platform& platform, std::string path = std::string(StateFileName))
+        : platform_(platform), path_(std::move(path)) {}
+
+    ProgramState Read();
+    // Reads the state, changes it and writes it back.
+    void Change(const std::function<void(ProgramState&)>& change);
+
+private:
+    void ReportOnce(const std::string& message);
+
+    Platform& platform_;
+    std::string path_;
+    bool reported_ = false;
+};
+
+} // namespace vok::ui

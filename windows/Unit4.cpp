@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windows/Unit4.h"
+
+#include "windows/HandlerGuard.h"
+#include "windows/Unit1.h"
+#include "windows/widgets/FormLayout.h"
+#include "windows/widgets/MemoFile.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace vok::ui {
+
+namespace {
+
+const std::string ReadMeFileName = "ReadMe.txt";
+
+} // namespace
+
+TForm4::TForm4(TForm1& form1) : form1_(form1) {
+    setWindowTitle(QStringLiteral("VokTimer Help"));
+    PlaceWindow(*this, 200, 108, 503, 370);
+    Label1 = MakeLabel(*this, QStringLiteral("Vok Timer by the VokTimer developers"), 120, 8, 215,
+                       24, 19);
+    Label2 = MakeLabel(*this, QStringLiteral("Version :"), 72, 40, 52, 16, 15);
+    Memo1 = new QPlainTextEdit(this);
+    Place(*Memo1, 16, 64, 465, 241, 13);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setAccessibleName(QStringLiteral("Read-me"));
+    Button1 = MakeButton(*this, QStringLiteral("OK"), 200, 312, 97, 25);
+    SetTabOrder({Memo1, Button1});
+    ConnectHandler(form1_.ThePlatform(), Button1, &QPushButton::clicked, this,
+                   &TForm4::Button1Click);
+}
+
+void TForm4::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        Guarded(form1_.ThePlatform(), [this] { FormShow(); });
+    }
+}
+
+void TForm4::FormShow() {
+    Label2->setText(QStringLiteral("Version : ") + form1_.Shared.VersionText +
+                    QStringLiteral("     Released : ") + form1_.Shared.ReleaseDateText);
+    Label2->adjustSize();
+    Memo1->clear();
+    QString text;
+    try {
+        AppendFileLines(ReadMeFileName, true, text);
+    } catch (const std::exception&) {
+        text = QStringLiteral("Sorry - Readme.txt file not available");
+    }
+    Memo1->setPlainText(text);
+}
+
+void TForm4::Button1Click() {
+    close();
+}
+
+} // namespace vok::ui

@@ -1,0 +1,606 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windows/Unit5.h"
+
+#include "core/AtomicFileWrite.h"
+#include "core/Errors.h"
+#include "core/LogCsv.h"
+#include "core/LogHistory.h"
+#include "core/LogLines.h"
+#include "core/PastPeriods.h"
+#include "core/Plan.h"
+#include "windows/HandlerGuard.h"
+#include "windows/Unit1.h"
+#include "windows/widgets/AccessibleNames.h"
+#include "windows/widgets/ChartFigures.h"
+#include "windows/widgets/FormLayout.h"
+#include "windows/widgets/MemoFile.h"
+#include "windows/widgets/PlanEditor.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <utility>
+
+namespace vok::ui {
+
+namespace {
+
+const QString LfBreak = QStringLiteral("\n");
+const QString CrLfBreak = QStringLiteral("\r\n");
+
+// A plan is a few lines; a file far larger is not one, and is not loaded into the editor.
+constexpr std::size_t MostPlanBytes = 1024 * 1024;
+
+// Whether a plan file is there, or nothing is (a dangling link included). Anything else is no
+// plan: a folder or device cannot hold one, and opening a FIFO would wait for ever for another
+// program. Raises VokError.
+bool PlanFileThere(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            return false;
+        }
+        throw FileError(errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw VokError("not a file");
+    }
+    return true;
+}
+
+// The file's bytes as they are; nullopt when there is none.
+std::optional<std::string> PlanFileBytes(const std::string& path) {
+    std::string bytes;
+    try {
+        if (!PlanFileThere(path)) {
+            return std::nullopt;
+        }
+        ForEachChunk(path, [&bytes](std::string_view chunk) {
+            if (chunk.size() > MostPlanBytes - bytes.size()) {
+                throw VokError("larger than " + std::to_string(MostPlanBytes) + " bytes");
+            }
+            bytes.append(chunk);
+            return true;
+        });
+    } catch (const VokError& error) {
+        throw VokError("'" + path + "' cannot be read (" + error.Message() + ")");
+    }
+    return bytes;
+}
+
+void WritePlanFile(const std::string& path, std::string_view text) {
+    try {
+        PlanFileThere(path);
+        ReplaceFileContents(path, text);
+    } catch (const VokError& error) {
+        throw VokError("The plan cannot be saved in '" + path + "' (" + error.Message() + ")");
+    }
+}
+
+// A plan file is UTF-8 text, as TOML is, and so are the plan's words. A file that is not (a
+// plan the tally refuses) shows its stray bytes as U+FFFD, for the user to mend.
+QString FromUtf8(std::string_view bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string ToUtf8(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+// A label for figures and sentences of the window's own: plain text, as it may quote a file,
+// wrapped to the window's width and selectable.
+QLabel* MakeTextLabel(QWidget& page) {
+    auto* label = new QLabel(&page);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // As high as its text at the window's width: the room left goes to the chart.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
+    return label;
+}
+
+// A row of controls at the left and buttons at the right of a tab or the window.
+QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> left,
+                       std::initializer_list<QWidget*> right) {
+    auto* row = new QHBoxLayout;
+    for (QWidget* control : left) {
+        row->addWidget(control);
+    }
+    row->addStretch(1);
+    for (QWidget* control : right) {
+        row->addWidget(control);
+    }
+    return row;
+}
+
+// The module's chart, named for screen readers; without the module, a label in its place that
+// says why there is no chart, so that the figures around it still stand. Screen readers read
+// the label's own text.
+template <typename Data>
+QWidget* MakeChart(QWidget& page, const LoadedChartModule& module,
+                   charts::Chart<Data>* (*const charts::ChartModule::*make)(QWidget&),
+                   charts::Chart<Data>*& made, const QString& name) {
+    if (module.Module != nullptr) {
+        made = (module.Module->*make)(page);
+        made->View().setAccessibleName(name);
+        made->View().setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        return &made->View();
+    }
+    QLabel* reason = MakeTextLabel(page);
+    reason->setText(QStringLiteral("The chart cannot be shown: %1").arg(FromUtf8(module.Failure)));
+    return reason;
+}
+
+} // namespace
+
+// The figures a user opens the window for come first; the plan, set once, last.
+const std::array<TForm5::Sheet, 3> TForm5::Sheets{{
+    {"This period", &TForm5::ThisPeriodSheet, &TForm5::BuildThisPeriodSheet,
+     &TForm5::FillThisPeriodSheet},
+    {"Past periods", &TForm5::PastPeriodsSheet, &TForm5::BuildPastPeriodsSheet,
+     &TForm5::FillPastPeriodsSheet},
+    {"Plan", &TForm5::PlanSheet, &TForm5::BuildPlanSheet, &TForm5::FillPlanSheet},
+}};
+
+TForm5::TForm5(TForm1& form1) : form1_(form1), lineBreak_(LfBreak) {
+    setWindowTitle(QStringLiteral("Period"));
+    PlaceWindow(*this, 230, 110, 520, 540);
+}
+
+void TForm5::setVisible(bool visible) {
+    if (visible && !TabsBuilt()) {
+        BuildTabs();
+    }
+    QDialog::setVisible(visible);
+}
+
+void TForm5::BuildTabs() {
+    // Qt Charts is loaded here, at the first opening, never at start-up.
+    charts_ = LoadChartModule(form1_.ThePlatform().ChartModulePath());
+    // Laid out by Qt, so the window fits any screen and its charts take the room it grows by.
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setUsesScrollButtons(true);
+    for (const Sheet& sheet : Sheets) {
+        auto* page = new QWidget(PageControl1);
+        this->*sheet.Page = page;
+        (this->*sheet.Build)(*page);
+        PageControl1->addTab(page, QString::fromLatin1(sheet.Caption));
+    }
+    CloseButton = MakeButton(*this, QStringLiteral("Close"), 0, 0, 97, 25);
+    WrittenTo = MakeTextLabel(*this); // the file's name is the user's
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(WrittenTo, 1);
+    bottom->addWidget(CloseButton, 0, Qt::AlignBottom);
+    layout->addLayout(bottom);
+    SetTabOrder({PageControl1, Export, ExportAll, PlanText, Save, CloseButton});
+    // A tab of figures alone gives the focus to the tabs themselves.
+    ThisPeriodSheet->setFocusProxy(PageControl1);
+    PastPeriodsSheet->setFocusProxy(PageControl1);
+    ConnectHandler(form1_.ThePlatform(), CloseButton, &QPushButton::clicked, this,
+                   &TForm5::CloseButtonClick);
+}
+
+void TForm5::BuildPlanSheet(QWidget& page) {
+    PlanLabel = new QLabel(QStringLiteral("Plan in effect"), &page);
+    PlanWords = MakeTextLabel(page); // an error may quote the file
+    PlanWords->setAccessibleDescription(QStringLiteral("Plan in effect"));
+    FileLabel = new QLabel(QStringLiteral("Plan file (%1)").arg(FromUtf8(PlanFileName)), &page);
+    PlanText = new PlanEditor(page);
+    UseFixedWidthFont(*PlanText);
+    PlanText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    PlanText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Tab leaves the editor, so the keyboard reaches Save; a plan needs no tab characters.
+    PlanText->setTabChangesFocus(true);
+    NameAfterCaptions(*PlanText, {FileLabel});
+    Save = MakeButton(page, QStringLiteral("Save"), 0, 0, 97, 25);
+    auto* layout = new QVBoxLayout(&page);
+    layout->addWidget(PlanLabel);
+    layout->addWidget(PlanWords);
+    layout->addWidget(FileLabel);
+    layout->addWidget(PlanText, 1);
+    layout->addLayout(ButtonRow({Save}, {}));
+    page.setFocusProxy(PlanText);
+    ConnectHandler(form1_.ThePlatform(), Save, &QPushButton::clicked, this, &TForm5::SaveClick);
+}
+
+std::string TForm5::PlanPath() const {
+    return PlanPathBeside(form1_.Shared.LogFileName);
+}
+
+void TForm5::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        Guarded(form1_.ThePlatform(), [this] { FormShow(); });
+    }
+}
+
+void TForm5::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        Guarded(form1_.ThePlatform(), [this] { EscapePressed(); });
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm5::EscapePressed() {
+    // Escape closes the window, but does not throw the user's edits away without a word.
+    if (PlanText->document()->isModified() &&
+        form1_.ThePlatform().MessageDlg(
+            QStringLiteral("The plan has changes that are not saved. Close the window and lose "
+                           "them?"),
+            DialogKind::Confirm, DialogButtons::YesNo) != DialogAnswer::Yes) {
+        return;
+    }
+    close();
+}
+
+void TForm5::SayWrittenTo(const QString& what, const std::string& path) {
+    const QString shown = QFileInfo(QFile::decodeName(path.c_str())).absoluteFilePath();
+    WrittenTo->setText(what.arg(shown));
+}
+
+void TForm5::FormShow() {
+    // Shown again, a window gives the focus back to where it was left; each opening starts in
+    // the open tab.
+    PageControl1->currentWidget()->setFocus(Qt::OtherFocusReason);
+    WrittenTo->clear();
+    for (const Sheet& sheet : Sheets) {
+        (this->*sheet.Fill)();
+    }
+}
+
+void TForm5::FillPlanSheet() {
+    LoadPlanText();
+    ShowPlanInEffect();
+}
+
+void TForm5::LoadPlanText() {
+    loadFailure_ = nullptr;
+    std::optional<std::string> bytes;
+    try {
+        bytes = PlanFileBytes(PlanPath());
+    } catch (...) {
+        loadFailure_ = std::current_exception();
+    }
+    PlanText->setReadOnly(loadFailure_ != nullptr);
+    Save->setEnabled(loadFailure_ == nullptr);
+    if (loadFailure_) {
+        PlanText->clear();
+        return;
+    }
+    // The editor holds a paragraph for each line; the file's own line ends are put back at
+    // Save, so a plan saved unchanged keeps its bytes.
+    QString text = FromUtf8(bytes ? *bytes : PlanTemplateText());
+    lineBreak_ = text.contains(CrLfBreak) ? CrLfBreak : LfBreak;
+    text.replace(CrLfBreak, LfBreak);
+    PlanText->setPlainText(text);
+    PlanText->document()->setModified(false); // the file's own text: nothing to lose yet
+}
+
+void TForm5::ShowPlanInEffect() {
+    QString text;
+    try {
+        if (loadFailure_) {
+            std::rethrow_exception(loadFailure_);
+        }
+        text = FromUtf8(PlanInWords(ReadPlanFile(PlanPath())));
+    } catch (const VokError& error) {
+        // The window is where a bad plan is mended: it says what is wrong instead of the plan,
+        // and marks where in the editor, which holds the file's text.
+        text = FromUtf8(ErrorReportText(error.Message()));
+        if (dynamic_cast<const PlanError*>(&error) != nullptr) {
+            MarkWhereTheErrorIs(error.Message());
+        }
+    }
+    PlanWords->setText(text);
+}
+
+void TForm5::SaveClick() {
+    if (loadFailure_) {
+        std::rethrow_exception(loadFailure_);
+    }
+    const std::string text = ToUtf8(MemoText(*PlanText, lineBreak_));
+    // Checked whole before anything is written: a plan refused leaves the file as it was.
+    try {
+        ParsePlan(text);
+    } catch (const PlanError& error) {
+        MarkWhereTheErrorIs(error.Message());
+        PlanText->setFocus(Qt::OtherFocusReason);
+        throw;
+    }
+    WritePlanFile(PlanPath(), text);
+    PlanText->document()->setModified(false);
+    SayWrittenTo(QStringLiteral("Plan saved in %1"), PlanPath());
+    ShowPlanInEffect();
+    form1_.PlanSaved();
+}
+
+void TForm5::MarkWhereTheErrorIs(const std::string& message) {
+    // "vokplan.toml:3:13: ...": the line and the column, counted from 1.
+    static const QRegularExpression Place(QStringLiteral("^[^:]*:([0-9]+):([0-9]+): "));
+    const QRegularExpressionMatch found = Place.match(FromUtf8(message));
+    if (!found.hasMatch()) {
+        return;
+    }
+    PlanText->MarkError(found.captured(1).toInt(), found.captured(2).toInt());
+    const QTextBlock line = PlanText->document()->findBlockByNumber(found.captured(1).toInt() - 1);
+    if (!line.isValid()) {
+        return;
+    }
+    // The cursor may stand after the line's last character, where a value is missing.
+    const int column = std::clamp(found.captured(2).toInt() - 1, 0, line.length() - 1);
+    QTextCursor cursor(line);
+    cursor.setPosition(line.position() + column);
+    PlanText->setTextCursor(cursor);
+}
+
+void TForm5::CloseButtonClick() {
+    close();
+}
+
+void TForm5::BuildThisPeriodSheet(QWidget& page) {
+    PaceFigures = MakeTextLabel(page); // an error may quote the log
+    PaceFigures->setAccessibleDescription(QStringLiteral("This period"));
+    PaceWarningIcon = new QLabel(&page);
+    PaceWarningIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    PaceWarningIcon->setAccessibleName(QStringLiteral("Warning"));
+    Projection = MakeTextLabel(page);
+    UndatedFigure = MakeTextLabel(page);
+    UndatedFigure->setTextInteractionFlags(Qt::NoTextInteraction);
+    BuildPeriodChart(page);
+    Export = MakeButton(page, QStringLiteral("Export…"), 0, 0, 90, 25);
+    auto* pace = new QHBoxLayout;
+    pace->addWidget(PaceWarningIcon, 0, Qt::AlignTop);
+    pace->addWidget(Projection, 1);
+    auto* layout = new QVBoxLayout(&page);
+    layout->addWidget(PaceFigures);
+    layout->addLayout(pace);
+    layout->addWidget(PeriodChart, 1);
+    layout->addLayout(ButtonRow({UndatedFigure}, {Export}));
+    ConnectHandler(form1_.ThePlatform(), Export, &QPushButton::clicked, this, &TForm5::ExportClick);
+}
+
+void TForm5::BuildPeriodChart(QWidget& page) {
+    PeriodChart = MakeChart(page, charts_, &charts::ChartModule::MakePeriodChart, periodChart_,
+                            QStringLiteral("Chart of the period"));
+}
+
+void TForm5::FillThisPeriodSheet() {
+    ReadLogDays();
+    ShowPace();
+}
+
+void TForm5::LogTallied() {
+    // A window not showing reads the log when it is opened again.
+    if (!TabsBuilt() || !isVisible()) {
+        return;
+    }
+    runningCallVoks_ = 0;
+    FillThisPeriodSheet();
+    // The past periods' own figures hold; whether they are over an allowance depends on a plan.
+    if (pastShownByPlan_ == PlanFailure().empty()) {
+        return;
+    }
+    FillPastPeriodsSheet();
+}
+
+const std::string& TForm5::PlanFailure() const {
+    return form1_.Shared.PlanFailure;
+}
+
+void TForm5::CallTicked(std::int32_t voksUsed) {
+    if (!TabsBuilt() || !isVisible() || voksUsed == runningCallVoks_) {
+        return;
+    }
+    runningCallVoks_ = voksUsed;
+    ShowPace();
+}
+
+void TForm5::ReadLogDays() {
+    readFailure_.clear();
+    days_ = {};
+    sum_ = 0;
+    // The plan the main window counts by; without one there are no figures to show.
+    plan_ = form1_.Shared.TalliedPlan;
+    if (!PlanFailure().empty()) {
+        return;
+    }
+    try {
+        LogDays log =
+            SumLogByDay(form1_.Shared.LogFileName, form1_.ThePlatform().LocalNow().Date());
+        days_ = std::move(log.Use);
+        sum_ = log.Sum;
+    } catch (const VokError& error) {
+        // The main window reports the log's faults; the tab says why it has no figures.
+        readFailure_ = ErrorReportText(error.Message());
+    }
+}
+
+void TForm5::ShowPace() {
+    if (!PlanFailure().empty() || !readFailure_.empty()) {
+        // The plan's error is UTF-8, as its file; the log's quotes the log's own bytes.
+        PaceFigures->setText(
+            !PlanFailure().empty()
+                ? FromUtf8(PlanFailure())
+                : QString::fromLatin1(readFailure_.data(),
+                                      static_cast<qsizetype>(readFailure_.size())));
+        Projection->clear();
+        PaceWarningIcon->hide();
+        UndatedFigure->clear();
+        PeriodChart->hide();
+        return;
+    }
+    const PeriodPace pace =
+        PaceOf(days_, sum_, plan_, form1_.ThePlatform().LocalNow().Date(), runningCallVoks_);
+    QStringList lines;
+    for (const std::string& line : PaceLines(pace)) {
+        lines.append(FromUtf8(line));
+    }
+    PaceFigures->setText(lines.join(QStringLiteral("\n")));
+    const bool ahead = PaceRunsAhead(pace);
+    PaceWarningIcon->setVisible(ahead);
+    Projection->setText(FromUtf8(ProjectionText(pace)));
+    UndatedFigure->setText(pace.UndatedLines != 0
+                               ? QStringLiteral("Not dated:\n%1 Voks").arg(pace.UndatedUnits)
+                               : QString());
+    PeriodChart->setVisible(pace.Period.has_value());
+    if (pace.Period) {
+        ShowPeriodChart(pace);
+    }
+}
+
+void TForm5::ShowPeriodChart(const PeriodPace& pace) {
+    if (periodChart_ != nullptr) {
+        periodChart_->Show(PeriodChartOf(pace));
+    }
+    PeriodChart->setAccessibleDescription(FromUtf8(PeriodChartText(pace)));
+}
+
+namespace {
+
+QString PeriodDatesText(const PastPeriod& period) {
+    if (!period.First || !period.Last) {
+        return QStringLiteral("no calls");
+    }
+    return FromUtf8(DateText(*period.First) + " to " + DateText(*period.Last));
+}
+
+QString DurationText(std::int64_t ms) {
+    return FromUtf8(ElapsedText(ms));
+}
+
+} // namespace
+
+void TForm5::BuildPastPeriodsSheet(QWidget& page) {
+    PeriodList = new QTableWidget(0, 7, &page);
+    PeriodList->setHorizontalHeaderLabels({QStringLiteral("Calls from – to"),
+                                           QStringLiteral("Voks used"), QStringLiteral("Calls"),
+                                           QStringLiteral("Total"), QStringLiteral("Longest"),
+                                           QStringLiteral("Over"), QStringLiteral("File")});
+    PeriodList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PeriodList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    PeriodList->verticalHeader()->hide();
+    PeriodList->setAccessibleName(QStringLiteral("Past periods"));
+    PastChart = MakeChart(page, charts_, &charts::ChartModule::MakePastChart, pastChart_,
+                          QStringLiteral("Chart of the past periods"));
+    ExportAll = MakeButton(page, QStringLiteral("Export…"), 0, 0, 90, 25);
+    NoPastPeriod = MakeTextLabel(page);
+    NoPastPeriod->setText(QStringLiteral(
+        "No period is kept yet. Reset Log closes the period: the log is kept in the folder "
+        "history beside it, and listed here with its figures and a bar in the chart."));
+    NoPastChart = MakeTextLabel(page);
+    NoPastChart->setText(QStringLiteral("No chart: none of the kept periods can be read."));
+    auto* layout = new QVBoxLayout(&page);
+    layout->addWidget(NoPastPeriod);
+    layout->addWidget(PeriodList, 1);
+    layout->addWidget(PastChart, 2);
+    layout->addWidget(NoPastChart);
+    layout->addLayout(ButtonRow({}, {ExportAll}));
+    ConnectHandler(form1_.ThePlatform(), ExportAll, &QPushButton::clicked, this,
+                   &TForm5::ExportAllClick);
+}
+
+void TForm5::FillPastPeriodsSheet() {
+    const std::string& log = form1_.Shared.LogFileName;
+    const std::vector<PastPeriod> periods =
+        ReadPastPeriods(HistoryFolderBeside(log), form1_.Shared.OldLogFileName,
+                        form1_.ThePlatform().LocalNow().Date());
+    const std::int32_t allowance = form1_.Shared.TalliedPlan.Allowance;
+    // Without a plan the periods' own figures stand, but none is over an allowance.
+    pastShownByPlan_ = PlanFailure().empty();
+    PeriodList->clearSpans();
+    PeriodList->setRowCount(static_cast<int>(periods.size()) + (pastShownByPlan_ ? 0 : 1));
+    int row = 0;
+    if (!pastShownByPlan_) {
+        PeriodList->setItem(row, 0, new QTableWidgetItem(FromUtf8(PlanFailure())));
+        PeriodList->setSpan(row, 0, 1, 7);
+        ++row;
+    }
+    for (const PastPeriod& period : periods) {
+        const auto cell = [this, row](int column, const QString& text) {
+            PeriodList->setItem(row, column, new QTableWidgetItem(text));
+        };
+        cell(6, FileNameText(period.Path));
+        if (!period.Error.empty()) {
+            // Never hidden: the row says what is wrong with the file.
+            cell(0, FromUtf8(period.Error));
+            PeriodList->setSpan(row, 0, 1, 6);
+            ++row;
+            continue;
+        }
+        cell(0, PeriodDatesText(period));
+        cell(1, QString::number(period.VoksUsed()));
+        cell(2, QString::number(period.Calls));
+        cell(3, DurationText(period.TotalCallMs));
+        cell(4, DurationText(period.LongestCallMs));
+        cell(5, pastShownByPlan_ && period.OverAllowance(allowance) ? QStringLiteral("over")
+                                                                    : QString());
+        ++row;
+    }
+    // With nothing to list, the tab says how a period comes here, and with nothing to draw, why,
+    // instead of empty frames. The chart draws the allowance: not without a plan.
+    const bool anyBar = std::any_of(periods.begin(), periods.end(),
+                                    [](const PastPeriod& period) { return period.Error.empty(); });
+    NoPastPeriod->setVisible(periods.empty());
+    PeriodList->setVisible(!periods.empty());
+    PastChart->setVisible(pastShownByPlan_ && anyBar);
+    NoPastChart->setVisible(pastShownByPlan_ && !periods.empty() && !anyBar);
+    if (pastShownByPlan_) {
+        ShowPastChart(periods);
+    }
+    PeriodList->resizeColumnsToContents();
+}
+
+void TForm5::ShowPastChart(const std::vector<PastPeriod>& periods) {
+    const charts::PastChartData chart = PastChartOf(periods, form1_.Shared.TalliedPlan);
+    if (pastChart_ != nullptr) {
+        pastChart_->Show(chart);
+    }
+    PastChart->setAccessibleDescription(FromUtf8(PastChartText(chart)));
+}
+
+void TForm5::ExportClick() {
+    ExportTo(false);
+}
+
+void TForm5::ExportAllClick() {
+    ExportTo(true);
+}
+
+void TForm5::ExportTo(bool withHistory) {
+    const std::optional<QString> name = form1_.ThePlatform().SaveFileName(
+        *this, QStringLiteral("Export"), QStringLiteral("voklog.csv"));
+    if (!name) {
+        return;
+    }
+    // Whole or not at all: a failure leaves no file, or the one there was, and the guard
+    // reports it.
+    const std::string path = QFile::encodeName(*name).toStdString();
+    WriteLogCsvFile(path, LogCsvSources(withHistory), form1_.ThePlatform().LocalNow().Date());
+    SayWrittenTo(QStringLiteral("Exported to %1"), path);
+}
+
+} // namespace vok::ui

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "windows/VokForms.h"
+
+namespace vok::ui {
+
+VokForms::VokForms(Platform& platform)
+    : Form1(platform), Form2(Form1), Form3(Form1), Form4(Form1), Form5(Form1) {
+    Form1.AttachWindows(Form2, Form3, Form4, Form5);
+}
+
+} // namespace vok::ui
