@@ -1,15 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/BillingPeriod.h"
 
+#include "core/FloorDiv.h"
+
 namespace vok {
 
 namespace {
-
-// Rounds toward minus infinity, for periods before the starting one.
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
 
 std::int64_t MonthIndex(const CivilDate& date) {
     return std::int64_t{date.Year} * 12 + (date.Month - 1);

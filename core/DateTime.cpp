@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/DateTime.h"
 
+#include "core/FloorDiv.h"
 #include "core/HoursMinutes.h"
 
 namespace vok {
 
 namespace {
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
 
 std::string TwoDigits(std::int64_t value) {
     return TwoDigitPad(std::to_string(value));
