@@ -45,10 +45,6 @@ std::int64_t FirstChargedMs(const Plan& plan) {
 
 } // namespace
 
-bool IsWeekendDay(std::string_view shortDayName) {
-    return shortDayName == "Sat" || shortDayName == "Sun";
-}
-
 Band BandOfTimedCall(std::string_view shortDayName, std::int64_t msOfDay, const Plan& plan) {
     return !MayBePeakDay(shortDayName, plan) || msOfDay < plan.PeakFromMs || msOfDay > plan.PeakToMs
                ? Band::Evening

@@ -10,12 +10,6 @@
 
 namespace vok {
 
-// The built-in plan's daytime band runs from "08:00" to "18:00" on weekdays.
-inline constexpr std::int64_t DaytimeStartMs = 8 * MsPerHour;
-inline constexpr std::int64_t DaytimeEndMs = 18 * MsPerHour;
-
-bool IsWeekendDay(std::string_view shortDayName);
-
 // A timed call is Daytime from the plan's "from" (08:00:00.000) up to and including its "to"
 // (18:00:00.000) on one of its peak days (a weekday).
 Band BandOfTimedCall(std::string_view shortDayName, std::int64_t msOfDay,

@@ -48,11 +48,12 @@ TEST(ChargeRulesTest, EnteredCallDaytimeStartsAfterEight) {
 }
 
 TEST(ChargeRulesTest, WeekendIsSaturdayAndSunday) {
+    // At noon only the weekend is off-peak; a name that is no day goes by the time, as a weekday.
     for (const char* day : {"Sat", "Sun"}) {
-        EXPECT_TRUE(IsWeekendDay(day)) << day;
+        EXPECT_EQ(BandOfTimedCall(day, At(12, 0)), E) << day;
     }
     for (const char* day : {"Mon", "Tue", "Wed", "Thu", "Fri", "sat", ""}) {
-        EXPECT_FALSE(IsWeekendDay(day)) << day;
+        EXPECT_EQ(BandOfTimedCall(day, At(12, 0)), D) << day;
     }
 }
 

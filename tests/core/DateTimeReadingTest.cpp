@@ -2,8 +2,8 @@
 #include "core/DateTimeReading.h"
 
 #include "TestSupport.h"
-#include "core/ChargeRules.h"
 #include "core/Errors.h"
+#include "core/Plan.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +95,8 @@ TEST(ReadTimeTest, ErrorNamesTheText) {
 }
 
 TEST(ReadTimeTest, BandLimitsReadBack) {
-    EXPECT_EQ(ReadTime("08:00"), DaytimeStartMs);
-    EXPECT_EQ(ReadTime("18:00"), DaytimeEndMs);
+    EXPECT_EQ(ReadTime("08:00"), Plan{}.PeakFromMs);
+    EXPECT_EQ(ReadTime("18:00"), Plan{}.PeakToMs);
 }
 
 } // namespace
