@@ -23,16 +23,12 @@ namespace {
 constexpr qreal LabelPadding = 4;
 constexpr qreal SizeSlack = 3;
 
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The widest of the labels, in the axis's font.
 qreal WidestLabel(const QCategoryAxis& axis, const std::vector<AxisLabel>& labels) {
     const QFontMetricsF metrics(axis.labelsFont());
     qreal widest = 0;
     for (const AxisLabel& label : labels) {
-        widest = std::max(widest, metrics.horizontalAdvance(FromUtf8(label.Text)));
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(label.Text)));
     }
     return widest;
 }
@@ -156,7 +152,7 @@ void SetPlaceLabels(QCategoryAxis& axis, const std::vector<AxisLabel>& labels, s
     axis.setRange(-0.5, static_cast<qreal>(std::max<std::size_t>(places, 1)) - 0.5);
     const std::size_t step = StepThatFits(labels.size(), WidestLabel(axis, labels), plotWidth);
     for (std::size_t i = 0; i < labels.size(); i += step) {
-        axis.append(FromUtf8(labels[i].Text), static_cast<qreal>(labels[i].Place));
+        axis.append(QString::fromUtf8(labels[i].Text), static_cast<qreal>(labels[i].Place));
     }
 }
 

@@ -94,12 +94,6 @@ void WritePlanFile(const std::string& path, std::string_view text) {
     }
 }
 
-// A plan file is UTF-8 text, as TOML is, and so are the plan's words. A file that is not (a
-// plan the tally refuses) shows its stray bytes as U+FFFD, for the user to mend.
-QString FromUtf8(std::string_view bytes) {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
 std::string ToUtf8(const QString& text) {
     return text.toUtf8().toStdString();
 }
@@ -147,7 +141,8 @@ QWidget* MakeChart(QWidget& page, const LoadedChartModule& module,
         return &made->View();
     }
     QLabel* reason = MakeTextLabel(page);
-    reason->setText(QStringLiteral("The chart cannot be shown: %1").arg(FromUtf8(module.Failure)));
+    reason->setText(
+        QStringLiteral("The chart cannot be shown: %1").arg(QString::fromUtf8(module.Failure)));
     return reason;
 }
 
@@ -206,7 +201,8 @@ void TForm5::BuildPlanSheet(QWidget& page) {
     PlanLabel = new QLabel(QStringLiteral("Plan in effect"), &page);
     PlanWords = MakeTextLabel(page); // an error may quote the file
     PlanWords->setAccessibleDescription(QStringLiteral("Plan in effect"));
-    FileLabel = new QLabel(QStringLiteral("Plan file (%1)").arg(FromUtf8(PlanFileName)), &page);
+    FileLabel =
+        new QLabel(QStringLiteral("Plan file (%1)").arg(QString::fromUtf8(PlanFileName)), &page);
     PlanText = new PlanEditor(page);
     UseFixedWidthFont(*PlanText);
     PlanText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -291,9 +287,11 @@ void TForm5::LoadPlanText() {
         PlanText->clear();
         return;
     }
-    // The editor holds a paragraph for each line; the file's own line ends are put back at
-    // Save, so a plan saved unchanged keeps its bytes.
-    QString text = FromUtf8(bytes ? *bytes : PlanTemplateText());
+    // A plan file is UTF-8 text, as TOML is, and so are the plan's words; a file that is not (a
+    // plan the tally refuses) shows its stray bytes as U+FFFD, for the user to mend. The editor
+    // holds a paragraph for each line; the file's own line ends are put back at Save, so a plan
+    // saved unchanged keeps its bytes.
+    QString text = QString::fromUtf8(bytes ? *bytes : PlanTemplateText());
     lineBreak_ = text.contains(CrLfBreak) ? CrLfBreak : LfBreak;
     text.replace(CrLfBreak, LfBreak);
     PlanText->setPlainText(text);
@@ -306,11 +304,11 @@ void TForm5::ShowPlanInEffect() {
         if (loadFailure_) {
             std::rethrow_exception(loadFailure_);
         }
-        text = FromUtf8(PlanInWords(ReadPlanFile(PlanPath())));
+        text = QString::fromUtf8(PlanInWords(ReadPlanFile(PlanPath())));
     } catch (const VokError& error) {
         // The window is where a bad plan is mended: it says what is wrong instead of the plan,
         // and marks where in the editor, which holds the file's text.
-        text = FromUtf8(ErrorReportText(error.Message()));
+        text = QString::fromUtf8(ErrorReportText(error.Message()));
         if (dynamic_cast<const PlanError*>(&error) != nullptr) {
             MarkWhereTheErrorIs(error.Message());
         }
@@ -341,7 +339,7 @@ void TForm5::SaveClick() {
 void TForm5::MarkWhereTheErrorIs(const std::string& message) {
     // "vokplan.toml:3:13: ...": the line and the column, counted from 1.
     static const QRegularExpression Place(QStringLiteral("^[^:]*:([0-9]+):([0-9]+): "));
-    const QRegularExpressionMatch found = Place.match(FromUtf8(message));
+    const QRegularExpressionMatch found = Place.match(QString::fromUtf8(message));
     if (!found.hasMatch()) {
         return;
     }
@@ -444,7 +442,7 @@ void TForm5::ShowPace() {
         // The plan's error is UTF-8, as its file; the log's quotes the log's own bytes.
         PaceFigures->setText(
             !PlanFailure().empty()
-                ? FromUtf8(PlanFailure())
+                ? QString::fromUtf8(PlanFailure())
                 : QString::fromLatin1(readFailure_.data(),
                                       static_cast<qsizetype>(readFailure_.size())));
         Projection->clear();
@@ -457,12 +455,12 @@ void TForm5::ShowPace() {
         PaceOf(days_, sum_, plan_, form1_.ThePlatform().LocalNow().Date(), runningCallVoks_);
     QStringList lines;
     for (const std::string& line : PaceLines(pace)) {
-        lines.append(FromUtf8(line));
+        lines.append(QString::fromUtf8(line));
     }
     PaceFigures->setText(lines.join(QStringLiteral("\n")));
     const bool ahead = PaceRunsAhead(pace);
     PaceWarningIcon->setVisible(ahead);
-    Projection->setText(FromUtf8(ProjectionText(pace)));
+    Projection->setText(QString::fromUtf8(ProjectionText(pace)));
     UndatedFigure->setText(pace.UndatedLines != 0
                                ? QStringLiteral("Not dated:\n%1 Voks").arg(pace.UndatedUnits)
                                : QString());
@@ -476,7 +474,7 @@ void TForm5::ShowPeriodChart(const PeriodPace& pace) {
     if (periodChart_ != nullptr) {
         periodChart_->Show(PeriodChartOf(pace));
     }
-    PeriodChart->setAccessibleDescription(FromUtf8(PeriodChartText(pace)));
+    PeriodChart->setAccessibleDescription(QString::fromUtf8(PeriodChartText(pace)));
 }
 
 namespace {
@@ -485,11 +483,11 @@ QString PeriodDatesText(const PastPeriod& period) {
     if (!period.First || !period.Last) {
         return QStringLiteral("no calls");
     }
-    return FromUtf8(DateText(*period.First) + " to " + DateText(*period.Last));
+    return QString::fromUtf8(DateText(*period.First) + " to " + DateText(*period.Last));
 }
 
 QString DurationText(std::int64_t ms) {
-    return FromUtf8(ElapsedText(ms));
+    return QString::fromUtf8(ElapsedText(ms));
 }
 
 } // namespace
@@ -535,7 +533,7 @@ void TForm5::FillPastPeriodsSheet() {
     PeriodList->setRowCount(static_cast<int>(periods.size()) + (pastShownByPlan_ ? 0 : 1));
     int row = 0;
     if (!pastShownByPlan_) {
-        PeriodList->setItem(row, 0, new QTableWidgetItem(FromUtf8(PlanFailure())));
+        PeriodList->setItem(row, 0, new QTableWidgetItem(QString::fromUtf8(PlanFailure())));
         PeriodList->setSpan(row, 0, 1, 7);
         ++row;
     }
@@ -546,7 +544,7 @@ void TForm5::FillPastPeriodsSheet() {
         cell(6, FileNameText(period.Path));
         if (!period.Error.empty()) {
             // Never hidden: the row says what is wrong with the file.
-            cell(0, FromUtf8(period.Error));
+            cell(0, QString::fromUtf8(period.Error));
             PeriodList->setSpan(row, 0, 1, 6);
             ++row;
             continue;
@@ -579,7 +577,7 @@ void TForm5::ShowPastChart(const std::vector<PastPeriod>& periods) {
     if (pastChart_ != nullptr) {
         pastChart_->Show(chart);
     }
-    PastChart->setAccessibleDescription(FromUtf8(PastChartText(chart)));
+    PastChart->setAccessibleDescription(QString::fromUtf8(PastChartText(chart)));
 }
 
 void TForm5::ExportClick() {
