@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tallying a large log against reading its bytes and nothing more.
-#include "core/HoursMinutes.h"
 #include "core/LogEntry.h"
 #include "core/LogFile.h"
 #include "core/LogTally.h"
 #include "core/Plan.h"
+#include "core/ZeroPadded.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -23,7 +23,7 @@ constexpr int ShortLogLines = 599; // with the header, a busy period's 600 lines
 constexpr std::size_t ChunkSize = 64 * 1024;
 
 std::string TwoDigits(int n) {
-    return vok::TwoDigitPad(std::to_string(n));
+    return vok::ZeroPadded(n, 2);
 }
 
 // A log of realistic timed entries in a temporary folder, made once and removed at exit.

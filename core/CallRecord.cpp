@@ -58,14 +58,6 @@ const std::string& Keepable(const std::string& text) {
     return text;
 }
 
-std::string Padded(std::int64_t value, std::size_t width) {
-    std::string text = std::to_string(value);
-    if (text.size() < width) {
-        text.insert(0, width - text.size(), '0');
-    }
-    return text;
-}
-
 std::vector<std::string_view> Fields(std::string_view line) {
     std::vector<std::string_view> fields;
     for (;;) {
@@ -195,14 +187,6 @@ bool FiguresCanBeWorkedOut(const CallRecord& record) {
 }
 
 } // namespace
-
-std::string IsoDateTimeText(const DateTime& moment) {
-    const CivilDate date = moment.Date();
-    const std::int64_t seconds = moment.MsOfDay() / MsPerSecond;
-    return Padded(date.Year, 4) + "-" + Padded(date.Month, 2) + "-" + Padded(date.Day, 2) + "T" +
-           Padded(seconds / 3600, 2) + ":" + Padded(seconds / 60 % 60, 2) + ":" +
-           Padded(seconds % 60, 2);
-}
 
 std::string CallRecordText(const CallRecord& record) {
     std::string line(Magic);

@@ -61,9 +61,6 @@ std::string CallRecordText(const CallRecord& record);
 // work with, raises "'<name>' is not a valid call record".
 CallRecord ParseCallRecord(std::string_view text, std::string_view name);
 
-// The start as "yyyy-mm-ddThh:nn:ss", as the record and the status line write it.
-std::string IsoDateTimeText(const DateTime& moment);
-
 // Writes the record so that a crash leaves the old one or the new one, never part of either.
 // Raises FileError.
 void WriteCallRecord(const std::string& path, const CallRecord& record);

@@ -2,15 +2,11 @@
 #include "core/DateTime.h"
 
 #include "core/FloorDiv.h"
-#include "core/HoursMinutes.h"
+#include "core/ZeroPadded.h"
 
 namespace vok {
 
 namespace {
-
-std::string TwoDigits(std::int64_t value) {
-    return TwoDigitPad(std::to_string(value));
-}
 
 bool IsLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -84,22 +80,22 @@ std::string FormatDateTime(std::string_view pattern, const DateTime& moment,
             text += locale.ShortDayNames[static_cast<std::size_t>(moment.DayOfWeek())];
             i += 3;
         } else if (rest.starts_with("dd")) {
-            text += TwoDigits(date.Day);
+            text += ZeroPadded(date.Day, 2);
             i += 2;
         } else if (rest.starts_with("mm")) {
-            text += TwoDigits(date.Month);
+            text += ZeroPadded(date.Month, 2);
             i += 2;
         } else if (rest.starts_with("yy")) {
-            text += TwoDigits(date.Year % 100);
+            text += ZeroPadded(date.Year % 100, 2);
             i += 2;
         } else if (rest.starts_with("hh")) {
-            text += TwoDigits(msOfDay / MsPerHour);
+            text += ZeroPadded(msOfDay / MsPerHour, 2);
             i += 2;
         } else if (rest.starts_with("nn")) {
-            text += TwoDigits(msOfDay / MsPerMinute % 60);
+            text += ZeroPadded(msOfDay / MsPerMinute % 60, 2);
             i += 2;
         } else if (rest.starts_with("ss")) {
-            text += TwoDigits(msOfDay / MsPerSecond % 60);
+            text += ZeroPadded(msOfDay / MsPerSecond % 60, 2);
             i += 2;
         } else {
             const char c = pattern[i];
@@ -110,11 +106,22 @@ std::string FormatDateTime(std::string_view pattern, const DateTime& moment,
     return text;
 }
 
+std::string IsoDateText(const CivilDate& date) {
+    return ZeroPadded(date.Year, 4) + "-" + ZeroPadded(date.Month, 2) + "-" +
+           ZeroPadded(date.Day, 2);
+}
+
+std::string IsoDateTimeText(const DateTime& moment) {
+    const std::int64_t seconds = moment.MsOfDay() / MsPerSecond;
+    return IsoDateText(moment.Date()) + "T" + ZeroPadded(seconds / 3600, 2) + ":" +
+           ZeroPadded(seconds / 60 % 60, 2) + ":" + ZeroPadded(seconds % 60, 2);
+}
+
 std::string ElapsedText(std::int64_t elapsedMs, const LocaleSettings& locale) {
     const std::int64_t ms = elapsedMs < 0 ? 0 : elapsedMs;
     const std::int64_t seconds = ms / MsPerSecond;
-    return TwoDigits(seconds / 3600) + locale.TimeSeparator + TwoDigits(seconds / 60 % 60) +
-           locale.TimeSeparator + TwoDigits(seconds % 60);
+    return ZeroPadded(seconds / 3600, 2) + locale.TimeSeparator + ZeroPadded(seconds / 60 % 60, 2) +
+           locale.TimeSeparator + ZeroPadded(seconds % 60, 2);
 }
 
 } // namespace vok

@@ -51,6 +51,12 @@ private:
 std::string FormatDateTime(std::string_view pattern, const DateTime& moment,
                            const LocaleSettings& locale = TheLocaleSettings());
 
+// A date as "yyyy-mm-dd", as the files and the plan write it.
+std::string IsoDateText(const CivilDate& date);
+
+// A moment as "yyyy-mm-ddThh:nn:ss", as the call record and the status write a call's start.
+std::string IsoDateTimeText(const DateTime& moment);
+
 // An elapsed time as "hh:nn:ss"; hours past 23 are shown as they are ("24:00:30").
 std::string ElapsedText(std::int64_t elapsedMs, const LocaleSettings& locale = TheLocaleSettings());
 

@@ -7,9 +7,6 @@
 
 namespace vok {
 
-// Puts a "0" in front of a one-character text.
-std::string TwoDigitPad(std::string_view text);
-
 // Minutes as hours and minutes (by the built-in plan a unit buys a minute): 600 -> "10:00", 65 ->
 // "1:05", -5 -> "0:-5", -65 -> "-1:-5". The minutes keep the sign of n, as the log's users are used
 // to.

@@ -7,6 +7,7 @@
 #include "core/LogHistory.h"
 #include "core/LogReset.h"
 #include "core/PastPeriods.h"
+#include "core/ZeroPadded.h"
 
 #include <algorithm>
 #include <array>
@@ -88,26 +89,22 @@ public:
     }
     void Char(char c) { *at_++ = c; }
     void Text(std::string_view text) { at_ = std::copy(text.begin(), text.end(), at_); }
-    void TwoDigits(int value) {
-        *at_++ = static_cast<char>('0' + value / 10);
-        *at_++ = static_cast<char>('0' + value % 10);
-    }
+    void Padded(std::int64_t value, std::size_t width) { at_ = PutZeroPadded(at_, value, width); }
     void IsoDate(const CivilDate& date) {
         const int year = std::clamp(date.Year, 0, 9999); // a date read has at most four digits
-        TwoDigits(year / 100);
-        TwoDigits(year % 100);
+        Padded(year, 4);
         Char('-');
-        TwoDigits(date.Month);
+        Padded(date.Month, 2);
         Char('-');
-        TwoDigits(date.Day);
+        Padded(date.Day, 2);
     }
     void IsoTime(std::int64_t msOfDay) {
-        const auto seconds = static_cast<int>(msOfDay / MsPerSecond);
-        TwoDigits(seconds / 3600);
+        const std::int64_t seconds = msOfDay / MsPerSecond;
+        Padded(seconds / 3600, 2);
         Char(':');
-        TwoDigits(seconds / 60 % 60);
+        Padded(seconds / 60 % 60, 2);
         Char(':');
-        TwoDigits(seconds % 60);
+        Padded(seconds % 60, 2);
     }
     std::string_view View() const {
         return {buffer_.data(), static_cast<std::size_t>(at_ - buffer_.data())};

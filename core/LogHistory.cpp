@@ -19,14 +19,6 @@ namespace {
 // More copies of one day than anyone makes by hand: past that, something is wrong.
 constexpr int MostCopiesOfADay = 10'000;
 
-std::string ZeroPadded(int value, int width) {
-    std::string text = std::to_string(value);
-    if (static_cast<int>(text.size()) < width) {
-        text.insert(0, static_cast<std::size_t>(width) - text.size(), '0');
-    }
-    return text;
-}
-
 // True when it had to be made.
 bool MakeFolderIfMissing(const std::string& folder) {
     if (::mkdir(folder.c_str(), 0777) == 0) {
@@ -71,8 +63,7 @@ std::string HistoryFolderBeside(const std::string& logPath) {
 }
 
 std::string HistoryFileName(const CivilDate& day, int copy) {
-    std::string name = "voklog-" + ZeroPadded(day.Year, 4) + "-" + ZeroPadded(day.Month, 2) + "-" +
-                       ZeroPadded(day.Day, 2);
+    std::string name = "voklog-" + IsoDateText(day);
     if (copy > 1) {
         name += "-" + std::to_string(copy);
     }

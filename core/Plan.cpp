@@ -3,6 +3,7 @@
 
 #include "core/LogFile.h"
 #include "core/PlanText.h"
+#include "core/ZeroPadded.h"
 
 #include <algorithm>
 #include <charconv>
@@ -731,16 +732,7 @@ std::string BlockInWords(std::int32_t blockSeconds) {
 
 std::string ClockText(std::int64_t msOfDay) {
     const std::int64_t minutes = msOfDay / MsPerMinute;
-    const auto two = [](std::int64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); };
-    return two(minutes / 60) + ":" + two(minutes % 60);
-}
-
-std::string DateText(const CivilDate& date) {
-    const auto pad = [](int n, std::size_t width) {
-        std::string text = std::to_string(n);
-        return std::string(width > text.size() ? width - text.size() : 0, '0') + text;
-    };
-    return pad(date.Year, 4) + "-" + pad(date.Month, 2) + "-" + pad(date.Day, 2);
+    return ZeroPadded(minutes / 60, 2) + ":" + ZeroPadded(minutes % 60, 2);
 }
 
 std::string LengthText(const PlanPeriod& period) {
@@ -833,7 +825,7 @@ std::string PlanLineText(const Plan& plan) {
                        ", minimum_seconds = " + std::to_string(plan.MinimumSeconds) +
                        ", free_seconds = " + std::to_string(plan.FreeSeconds) + "}";
     if (plan.Period) {
-        line += ", period = {starts = " + DateText(plan.Period->Starts) + ", length = \"" +
+        line += ", period = {starts = " + IsoDateText(plan.Period->Starts) + ", length = \"" +
                 LengthText(*plan.Period) + "\"}";
     }
     // Not a charge: written only when off, so a record's line is as before for every plan

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 
 namespace vok {
 
@@ -18,12 +17,6 @@ constexpr std::string_view AnsweredName = "newPeriodAnswered";
 constexpr std::string_view PaceNoticeName = "paceNoticeDay";
 // Far more than this release writes; a larger file is none of its own.
 constexpr std::size_t MostStateBytes = 64 * 1024;
-
-std::string DateValue(const CivilDate& date) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.Year, date.Month, date.Day);
-    return text;
-}
 
 std::optional<int> Number(std::string_view digits) {
     int value = 0;
@@ -75,7 +68,7 @@ std::string StateFileText(const ProgramState& state) {
     text += LineEnd;
     const auto add = [&text](std::string_view name, const std::optional<CivilDate>& date) {
         if (date) {
-            text.append(name).append("=").append(DateValue(*date)).append(LineEnd);
+            text.append(name).append("=").append(IsoDateText(*date)).append(LineEnd);
         }
     };
     add(AnsweredName, state.NewPeriodAnswered);

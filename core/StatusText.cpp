@@ -6,6 +6,7 @@
 #include "core/DateTime.h"
 #include "core/HoursMinutes.h"
 #include "core/PeriodPace.h"
+#include "core/ZeroPadded.h"
 
 #include <cstdint>
 
@@ -20,7 +21,7 @@ std::int64_t WholeSeconds(std::int64_t ms) {
 
 // "0:56", "1:00".
 std::string MinutesSecondsText(std::int64_t seconds) {
-    return std::to_string(seconds / 60) + ":" + TwoDigitPad(std::to_string(seconds % 60));
+    return std::to_string(seconds / 60) + ":" + ZeroPadded(seconds % 60, 2);
 }
 
 std::string CallJson(const LiveCall& call) {
@@ -51,11 +52,6 @@ std::string StatusLineText(const CallStatus& status) {
 }
 
 namespace {
-
-// "2026-12-31".
-std::string IsoDateText(const CivilDate& date) {
-    return IsoDateTimeText(DateTime::FromParts(date, 0)).substr(0, 10);
-}
 
 std::string PeriodJson(const PeriodPace& pace) {
     return "{\"first\": " + JsonString(IsoDateText(pace.Period->First)) +

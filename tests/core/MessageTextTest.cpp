@@ -2,6 +2,7 @@
 // The short texts the windows show: hours and minutes of units, and error reports.
 #include "core/Errors.h"
 #include "core/HoursMinutes.h"
+#include "core/ZeroPadded.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
@@ -31,12 +32,24 @@ TEST(HoursMinutesTextTest, MinutesKeepTheSign) {
     }
 }
 
-TEST(HoursMinutesTextTest, TwoDigitPadOnlyPadsOneCharacter) {
-    EXPECT_EQ(TwoDigitPad("5"), "05");
-    EXPECT_EQ(TwoDigitPad("12"), "12");
-    EXPECT_EQ(TwoDigitPad("-5"), "-5");
-    EXPECT_EQ(TwoDigitPad("123"), "123");
-    EXPECT_EQ(TwoDigitPad(""), "");
+TEST(ZeroPaddedTest, PadsOnlyUpToTheWidth) {
+    const struct {
+        std::int64_t value;
+        std::size_t width;
+        const char* text;
+    } cases[] = {
+        {5, 2, "05"},      {12, 2, "12"}, {-5, 2, "-5"},
+        {123, 2, "123"},   {0, 2, "00"},  {987, 4, "0987"},
+        {2026, 4, "2026"}, {7, 0, "7"},   {INT64_MIN, 2, "-9223372036854775808"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ZeroPadded(c.value, c.width), c.text) << c.value << " " << c.width;
+        // Written into a buffer, as the export's rows are, the same characters.
+        char buffer[64];
+        char* end = PutZeroPadded(buffer, c.value, c.width);
+        EXPECT_EQ(std::string(static_cast<char*>(buffer), end), c.text)
+            << c.value << " " << c.width;
+    }
 }
 
 TEST(ErrorReportTextTest, FullStopAfterCharactersSortingAfterIt) {
