@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/DesktopNotices.h"
 
-#include "core/Errors.h"
 #include "core/PeriodPace.h"
 #include "session/Latin1Text.h"
 #include "windows/HandlerGuard.h"
@@ -74,13 +73,8 @@ void DesktopNotices::ReadLogDays() {
     if (PaceToldToday()) {
         return;
     }
-    try {
-        LogDays log = SumLogByDay(form_.Shared.LogFileName, platform_.LocalNow().Date());
-        days_ = std::move(log.Use);
-        sum_ = log.Sum;
-    } catch (const VokError&) {
-        // The window reports what is wrong with the log; there is no pace to tell of.
-    }
+    // The window reports what is wrong with the log; then there is no pace to tell of.
+    days_ = ReadPaceDays(form_.Shared.LogFileName, platform_.LocalNow().Date()).Log;
 }
 
 void DesktopNotices::TellOfPace(const CallStatus& status) {
@@ -90,7 +84,8 @@ void DesktopNotices::TellOfPace(const CallStatus& status) {
     const CivilDate today = platform_.LocalNow().Date();
     // The call being timed counts as today's, with the units the window shows for it.
     const std::int64_t callUnits = status.Call ? status.Call->Use.VoksUsed : 0;
-    const PeriodPace pace = PaceOf(*days_, sum_, form_.Shared.TalliedPlan, today, callUnits);
+    const PeriodPace pace =
+        PaceOf(days_->Use, days_->Sum, form_.Shared.TalliedPlan, today, callUnits);
     if (!PaceRunsAhead(pace)) {
         return;
     }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/DateTime.h"
-#include "core/LogByDay.h"
+#include "core/PeriodPace.h"
 #include "session/Form1Watcher.h"
 #include "windows/Platform.h"
 
@@ -52,8 +52,7 @@ private:
     Notice pace_;
     // The log by day as the last tally left it, for the pace; none without a plan period, or
     // once today's notice is out.
-    std::optional<UseByDay> days_;
-    std::int64_t sum_ = 0;
+    std::optional<LogDays> days_;
     std::optional<CivilDate> paceToldOn_;
     // The log is read after the event that counted it, so a window is never kept waiting;
     // pending reads end with this.

@@ -8,6 +8,7 @@
 #include "core/LogLines.h"
 #include "core/PastPeriods.h"
 #include "core/Plan.h"
+#include "session/Latin1Text.h"
 #include "windows/HandlerGuard.h"
 #include "windows/Unit1.h"
 #include "windows/widgets/AccessibleNames.h"
@@ -418,41 +419,29 @@ void TForm5::CallTicked(std::int32_t voksUsed) {
 }
 
 void TForm5::ReadLogDays() {
-    readFailure_.clear();
     days_ = {};
-    sum_ = 0;
     // The plan the main window counts by; without one there are no figures to show.
     plan_ = form1_.Shared.TalliedPlan;
     if (!PlanFailure().empty()) {
         return;
     }
-    try {
-        LogDays log =
-            SumLogByDay(form1_.Shared.LogFileName, form1_.ThePlatform().LocalNow().Date());
-        days_ = std::move(log.Use);
-        sum_ = log.Sum;
-    } catch (const VokError& error) {
-        // The main window reports the log's faults; the tab says why it has no figures.
-        readFailure_ = ErrorReportText(error.Message());
-    }
+    days_ = ReadPaceDays(form1_.Shared.LogFileName, form1_.ThePlatform().LocalNow().Date());
 }
 
 void TForm5::ShowPace() {
-    if (!PlanFailure().empty() || !readFailure_.empty()) {
-        // The plan's error is UTF-8, as its file; the log's quotes the log's own bytes.
-        PaceFigures->setText(
-            !PlanFailure().empty()
-                ? QString::fromUtf8(PlanFailure())
-                : QString::fromLatin1(readFailure_.data(),
-                                      static_cast<qsizetype>(readFailure_.size())));
+    if (!PlanFailure().empty() || !days_.Log) {
+        // The plan's error is UTF-8, as its file; the log's quotes the log's own bytes. The tab
+        // says why it has no figures.
+        PaceFigures->setText(!PlanFailure().empty() ? QString::fromUtf8(PlanFailure())
+                                                    : FromBytes(ErrorReportText(days_.Failure)));
         Projection->clear();
         PaceWarningIcon->hide();
         UndatedFigure->clear();
         PeriodChart->hide();
         return;
     }
-    const PeriodPace pace =
-        PaceOf(days_, sum_, plan_, form1_.ThePlatform().LocalNow().Date(), runningCallVoks_);
+    const PeriodPace pace = PaceOf(days_.Log->Use, days_.Log->Sum, plan_,
+                                   form1_.ThePlatform().LocalNow().Date(), runningCallVoks_);
     QStringList lines;
     for (const std::string& line : PaceLines(pace)) {
         lines.append(QString::fromUtf8(line));

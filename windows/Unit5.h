@@ -128,10 +128,8 @@ private:
     std::exception_ptr loadFailure_;
     // The log by day as the last tally left it, with the plan it was counted by; the error
     // when it could not be read.
-    UseByDay days_;
-    std::int64_t sum_ = 0;
+    PaceDays days_;
     Plan plan_;
-    std::string readFailure_;
     std::int32_t runningCallVoks_ = 0;
     // Whether Past periods was last filled with a plan to judge the periods by.
     bool pastShownByPlan_ = true;
