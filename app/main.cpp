@@ -3,7 +3,9 @@
 #include "desktop/DesktopNotices.h"
 #include "desktop/PanelIcon.h"
 #include "desktop/PanelOption.h"
-#include "windows/QtPlatform.h"
+#include "desktop/QtNotifier.h"
+#include "desktop/QtPanelHost.h"
+#include "windows/QtWindowSeams.h"
 #include "windows/VokForms.h"
 
 #include <QApplication>
@@ -25,13 +27,17 @@ int main(int argc, char* argv[]) {
     // name is the app id); run from the build tree, the icon is simply not found.
     QGuiApplication::setDesktopFileName(QStringLiteral(VOK_APP_ID));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(VOK_APP_ID)));
-    vok::ui::QtPlatform platform;
-    vok::ui::VokForms forms(platform);
+    vok::ui::QtWindowSeams seams;
+    vok::ui::VokForms forms(seams.Seams, vok::ui::WindowSettings{});
     // Both follow the window from its first tally on, which showing it runs.
-    vok::ui::DesktopNotices notices(forms.Form1, platform);
+    vok::ui::QtNotifier notifier;
+    vok::ui::DesktopNotices notices(forms.Form1, notifier);
+    // Made only with the icon wanted: it is the panel's first reader, after the window shows.
+    std::optional<vok::ui::QtPanelHost> panelHost;
     std::optional<vok::ui::PanelIcon> panel;
     if (vok::ui::PanelIconWanted(std::vector<std::string>(argv + 1, argv + argc))) {
-        panel.emplace(forms.Form1, platform);
+        panelHost.emplace();
+        panel.emplace(forms.Form1, *panelHost);
     }
     forms.Form1.show();
     return QApplication::exec();

@@ -3,7 +3,7 @@
 // memo alone: the window must cost no more than twice the bare setPlainText. And opening the
 // Period window on the same log, with a monthly period in the plan, again and for the first
 // time: at most twice the call log window.
-#include "windows/QtPlatform.h"
+#include "windows/QtWindowSeams.h"
 #include "windows/Unit5.h"
 #include "windows/VokForms.h"
 
@@ -20,13 +20,6 @@
 namespace {
 
 constexpr int LogLines = 100'000;
-
-// The program's platform, with the chart module where this build made it: beside the bench's
-// executable there is none.
-class BenchPlatform : public vok::ui::QtPlatform {
-public:
-    std::string ChartModulePath() override { return VOK_CHART_MODULE; }
-};
 
 struct LogFolder {
     LogFolder() {
@@ -48,8 +41,8 @@ struct LogFolder {
 
 void OpenCallLogWindow(benchmark::State& state) {
     LogFolder folder;
-    vok::ui::QtPlatform platform;
-    vok::ui::VokForms forms(platform);
+    vok::ui::QtWindowSeams seams;
+    vok::ui::VokForms forms(seams.Seams, vok::ui::WindowSettings{});
     for (auto _ : state) {
         forms.Form2.FormShow();
         benchmark::DoNotOptimize(forms.Form2.Memo1->document()->blockCount());
@@ -65,8 +58,9 @@ struct PeriodWindows {
         forms.Form1.TallyLog();
     }
     LogFolder folder;
-    BenchPlatform platform;
-    vok::ui::VokForms forms{platform};
+    vok::ui::QtWindowSeams seams;
+    // The chart module where this build made it: beside the bench's executable there is none.
+    vok::ui::VokForms forms{seams.Seams, vok::ui::WindowSettings{VOK_CHART_MODULE}};
 };
 
 // Whether the window drew its chart; a bench without it measures another window.
@@ -99,7 +93,7 @@ BENCHMARK(OpenPeriodWindow)->Unit(benchmark::kMillisecond);
 void FirstOpenPeriodWindow(benchmark::State& state) {
     PeriodWindows windows;
     for (auto _ : state) {
-        vok::ui::TForm5 window(windows.forms.Form1);
+        vok::ui::TForm5 window(windows.forms.Form1, VOK_CHART_MODULE);
         window.show();
         window.PageControl1->setCurrentWidget(window.ThisPeriodSheet);
         benchmark::DoNotOptimize(window.grab().width());

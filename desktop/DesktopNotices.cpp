@@ -11,8 +11,8 @@
 
 namespace vok::ui {
 
-DesktopNotices::DesktopNotices(TForm1& form, Platform& platform)
-    : form_(form), platform_(platform) {
+DesktopNotices::DesktopNotices(TForm1& form, Notifier& notifier)
+    : form_(form), notifier_(notifier) {
     form_.Watch(*this);
 }
 
@@ -50,7 +50,7 @@ void DesktopNotices::LogTallied() {
     }
     readPending_ = true;
     QTimer::singleShot(0, &readLater_, [this] {
-        Guarded(platform_, [this] {
+        Guarded(form_.Seams(), [this] {
             readPending_ = false;
             ReadLogDays();
             if (const std::optional<CallStatus> status = form_.CurrentStatus()) {
@@ -74,14 +74,14 @@ void DesktopNotices::ReadLogDays() {
         return;
     }
     // The window reports what is wrong with the log; then there is no pace to tell of.
-    days_ = ReadPaceDays(form_.Shared.LogFileName, platform_.LocalNow().Date()).Log;
+    days_ = ReadPaceDays(form_.Shared.LogFileName, form_.Seams().Clock.LocalNow().Date()).Log;
 }
 
 void DesktopNotices::TellOfPace(const CallStatus& status) {
     if (!days_ || PaceToldToday()) {
         return;
     }
-    const CivilDate today = platform_.LocalNow().Date();
+    const CivilDate today = form_.Seams().Clock.LocalNow().Date();
     // The call being timed counts as today's, with the units the window shows for it.
     const std::int64_t callUnits = status.Call ? status.Call->Use.VoksUsed : 0;
     const PeriodPace pace =
@@ -97,7 +97,7 @@ void DesktopNotices::TellOfPace(const CallStatus& status) {
 }
 
 bool DesktopNotices::PaceToldToday() const {
-    return paceToldOn_ && *paceToldOn_ == platform_.LocalNow().Date();
+    return paceToldOn_ && *paceToldOn_ == form_.Seams().Clock.LocalNow().Date();
 }
 
 void DesktopNotices::UnfinishedCallFound() {
@@ -112,11 +112,11 @@ void DesktopNotices::UnfinishedCallFound() {
 
 void DesktopNotices::Show(Notice& notice, const QString& summary, const QString& body) {
     notice.Open = true;
-    platform_.Notify(notice.Id, summary, body, [this, &notice](std::uint32_t id) {
+    notifier_.Notify(notice.Id, summary, body, [this, &notice](std::uint32_t id) {
         notice.Id = id;
         // Closed while the service had not yet answered.
         if (!notice.Open) {
-            platform_.CloseNotification(id);
+            notifier_.CloseNotification(id);
         }
     });
 }
@@ -127,7 +127,7 @@ void DesktopNotices::Close(Notice& notice) {
     }
     notice.Open = false;
     if (notice.Id != 0) {
-        platform_.CloseNotification(notice.Id);
+        notifier_.CloseNotification(notice.Id);
     }
 }
 

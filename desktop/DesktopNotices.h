@@ -3,8 +3,8 @@
 
 #include "core/DateTime.h"
 #include "core/PeriodPace.h"
+#include "desktop/Notifier.h"
 #include "session/Form1Watcher.h"
-#include "windows/Platform.h"
 
 #include <QObject>
 #include <cstdint>
@@ -25,7 +25,7 @@ class TForm1;
 // of sight. A notice of a kind replaces the last of that kind.
 class DesktopNotices : public Form1Watcher {
 public:
-    DesktopNotices(TForm1& form, Platform& platform);
+    DesktopNotices(TForm1& form, Notifier& notifier);
 
     void ShownChanged() override;
     void LogTallied() override;
@@ -45,7 +45,7 @@ private:
     bool PaceToldToday() const;
 
     TForm1& form_;
-    Platform& platform_;
+    Notifier& notifier_;
     bool wasLow_ = false;
     Notice low_;
     Notice unfinished_;

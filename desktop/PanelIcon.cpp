@@ -57,11 +57,12 @@ PanelView ViewOf(const TForm1& form) {
 
 } // namespace
 
-PanelIcon::PanelIcon(TForm1& form, Platform& platform) : form_(form), platform_(platform) {
+PanelIcon::PanelIcon(TForm1& form, PanelHost& host) : form_(form), host_(host) {
     form_.Watch(*this);
     form_.installEventFilter(this);
-    platform_.FollowPanel(
-        [this](bool present) { Guarded(platform_, [this, present] { PanelChanged(present); }); });
+    host_.FollowPanel([this](bool present) {
+        Guarded(form_.Seams(), [this, present] { PanelChanged(present); });
+    });
 }
 
 PanelIcon::~PanelIcon() = default;
@@ -73,7 +74,8 @@ void PanelIcon::PanelChanged(bool present) {
     Refresh();
     // min at start-up minimised the window before the panel answered: it goes to the icon now,
     // unless the user has brought it back. A Wayland window cannot tell: min's wish stands.
-    const bool stillMinimised = form_.isMinimized() || !platform_.MinimisingReported();
+    const bool stillMinimised =
+        form_.isMinimized() || !form_.Seams().Minimising.MinimisingReported();
     if (firstAnswer && shown_ && hideWhenShown_ && stillMinimised) {
         HideWindows();
     }
@@ -82,7 +84,7 @@ void PanelIcon::PanelChanged(bool present) {
 
 void PanelIcon::TakeOff() {
     shown_ = false;
-    platform_.HidePanelIcon();
+    host_.HidePanelIcon();
     if (!panelPresent_) {
         // The panel is gone, and its task bar may have gone with it: a window hidden to the
         // icon or minimised could not be reached again.
@@ -106,7 +108,7 @@ void PanelIcon::BuildMenu() {
     menu_->addSeparator();
     ShowEntry = menu_->addAction(QString());
     connect(ShowEntry, &QAction::triggered, this,
-            [this] { Guarded(platform_, [this] { ShowOrHideClick(); }); });
+            [this] { Guarded(form_.Seams(), [this] { ShowOrHideClick(); }); });
     menu_->addSeparator();
     ExitEntry = AddEntry(QStringLiteral("Exit"), &TForm1::Exit1Click);
 }
@@ -121,13 +123,13 @@ void PanelIcon::RunEntry(QAction* entry, void (TForm1::*handler)()) {
     // While a box is open the window's buttons cannot be pressed either: a Stop chosen while
     // Stop's own question is open would offer the call twice. A host may also send a click
     // for an entry it shows disabled.
-    if (platform_.ModalWindowOpen() || !entry->isEnabled() || !entry->isVisible()) {
+    if (form_.Seams().Modal.ModalWindowOpen() || !entry->isEnabled() || !entry->isVisible()) {
         return;
     }
     // The closure holds the window alone: with this and the member pointer both in it, GCC 12's
     // AddressSanitizer build reported a stack-buffer-underflow in the call.
     TForm1& form = form_;
-    Guarded(platform_, [&form, handler] { (form.*handler)(); });
+    Guarded(form_.Seams(), [&form, handler] { (form.*handler)(); });
 }
 
 void PanelIcon::ShowOrHideClick() {
@@ -140,7 +142,7 @@ void PanelIcon::ShowOrHideClick() {
 
 void PanelIcon::Activated() {
     const bool inFront = ViewOf(form_).WindowShown && form_.isActiveWindow();
-    if (inFront && !platform_.ModalWindowOpen()) {
+    if (inFront && !form_.Seams().Modal.ModalWindowOpen()) {
         HideWindows();
     } else {
         ShowWindow();
@@ -181,7 +183,7 @@ void PanelIcon::ShownChanged() {
 bool PanelIcon::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowStateChange) {
-        Guarded(platform_, [this] { Refresh(); });
+        Guarded(form_.Seams(), [this] { Refresh(); });
     }
     return QObject::eventFilter(watched, event);
 }
@@ -212,7 +214,7 @@ void PanelIcon::Refresh() {
     look_.reset();
     RefreshEntries();
     shown_ = true;
-    platform_.ShowPanelIcon(*menu_, [this] { Guarded(platform_, [this] { Activated(); }); });
+    host_.ShowPanelIcon(*menu_, [this] { Guarded(form_.Seams(), [this] { Activated(); }); });
 }
 
 void PanelIcon::RefreshEntries() {
@@ -228,11 +230,11 @@ void PanelIcon::RefreshEntries() {
                                         : QStringLiteral("Show Vok Timer"));
     if (toolTip_ != view.Status) {
         toolTip_ = view.Status;
-        platform_.SetPanelToolTip(view.Status);
+        host_.SetPanelToolTip(view.Status);
     }
     if (look_ != view.Look) {
         look_ = view.Look;
-        platform_.SetPanelLook(view.Look);
+        host_.SetPanelLook(view.Look);
     }
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "desktop/PanelHost.h"
 #include "session/Form1Watcher.h"
-#include "windows/Platform.h"
 
 #include <QObject>
 #include <QString>
@@ -21,7 +21,7 @@ class TForm1;
 // main window's own commands. What it shows when is decided in PanelIcon.cpp alone.
 class PanelIcon : public QObject, public Form1Watcher {
 public:
-    PanelIcon(TForm1& form, Platform& platform);
+    PanelIcon(TForm1& form, PanelHost& host);
     ~PanelIcon() override;
     PanelIcon(const PanelIcon&) = delete;
     PanelIcon& operator=(const PanelIcon&) = delete;
@@ -61,7 +61,7 @@ private:
     void HideWindows();
 
     TForm1& form_;
-    Platform& platform_;
+    PanelHost& host_;
     std::unique_ptr<QMenu> menu_;
     bool panelKnown_ = false;
     bool panelPresent_ = false;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "windows/Platform.h"
+#include "desktop/PanelHost.h"
 
 #include <QIcon>
 #include <QString>

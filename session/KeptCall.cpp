@@ -107,7 +107,7 @@ void KeptCall::ReportOnce(const std::string& why) {
         return;
     }
     reported_ = true;
-    platform_.ReportError(platform_.ApplicationTitle(), FromBytes(ErrorReportText(why)));
+    seams_.Boxes.ReportError(seams_.ApplicationTitle, FromBytes(ErrorReportText(why)));
 }
 
 } // namespace vok::ui

@@ -3,7 +3,7 @@
 
 #include "core/CallLock.h"
 #include "core/CallRecord.h"
-#include "windows/Platform.h"
+#include "windows/WindowSeams.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,7 +15,7 @@ namespace vok::ui {
 // report says so once per call, never at every refresh.
 class KeptCall {
 public:
-    explicit KeptCall(Platform& platform) : platform_(platform) {}
+    explicit KeptCall(WindowSeams& seams) : seams_(seams) {}
 
     // Takes the lock and writes the record as it stands at Start.
     void Begin(const CallRecord& record);
@@ -39,7 +39,7 @@ private:
     void Write(bool mayReport);
     void ReportOnce(const std::string& why);
 
-    Platform& platform_;
+    WindowSeams& seams_;
     CallLock lock_;
     std::optional<CallRecord> record_;
     std::int32_t units_ = 0;

@@ -33,7 +33,7 @@ void KeptState::ReportOnce(const std::string& message) {
         return;
     }
     reported_ = true;
-    platform_.ReportError(platform_.ApplicationTitle(), FromBytes(ErrorReportText(message)));
+    seams_.Boxes.ReportError(seams_.ApplicationTitle, FromBytes(ErrorReportText(message)));
 }
 
 } // namespace vok::ui

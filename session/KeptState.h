@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/StateFile.h"
-#include "windows/Platform.h"
+#include "windows/WindowSeams.h"
 
 #include <functional>
 #include <string>
@@ -15,8 +15,8 @@ namespace vok::ui {
 // and taken as empty; it never stops what asked for it.
 class KeptState {
 public:
-    explicit KeptState(Platform& platform, std::string path = std::string(StateFileName))
-        : platform_(platform), path_(std::move(path)) {}
+    explicit KeptState(WindowSeams& seams, std::string path = std::string(StateFileName))
+        : seams_(seams), path_(std::move(path)) {}
 
     ProgramState Read();
     // Reads the state, changes it and writes it back.
@@ -25,7 +25,7 @@ public:
 private:
     void ReportOnce(const std::string& message);
 
-    Platform& platform_;
+    WindowSeams& seams_;
     std::string path_;
     bool reported_ = false;
 };

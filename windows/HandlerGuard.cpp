@@ -10,9 +10,9 @@ namespace vok::ui {
 
 namespace {
 
-void Report(Platform& platform, std::string_view message) noexcept {
+void Report(WindowSeams& seams, std::string_view message) noexcept {
     try {
-        platform.ReportError(platform.ApplicationTitle(), FromBytes(ErrorReportText(message)));
+        seams.Boxes.ReportError(seams.ApplicationTitle, FromBytes(ErrorReportText(message)));
     } catch (...) {
         // Nothing is left to tell the user with.
     }
@@ -20,15 +20,15 @@ void Report(Platform& platform, std::string_view message) noexcept {
 
 } // namespace
 
-void Guarded(Platform& platform, const std::function<void()>& handler) noexcept {
+void Guarded(WindowSeams& seams, const std::function<void()>& handler) noexcept {
     try {
         handler();
     } catch (const VokError& error) {
-        Report(platform, error.Message());
+        Report(seams, error.Message());
     } catch (const std::exception& error) {
-        Report(platform, error.what());
+        Report(seams, error.what());
     } catch (...) {
-        Report(platform, "Unknown error");
+        Report(seams, "Unknown error");
     }
 }
 

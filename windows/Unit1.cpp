@@ -48,12 +48,11 @@ QString Decimal(std::int32_t value) {
 
 } // namespace
 
-TForm1::TForm1(Platform& platform)
-    : Cue(platform), platform_(platform), kept_(platform), state_(platform) {
+TForm1::TForm1(WindowSeams& seams) : Cue(seams), seams_(seams), kept_(seams), state_(seams) {
     BuildControls();
     NameFieldsForScreenReaders();
     ConnectHandlers();
-    platform_.WhenAskedToEnd([this] { AskedToEnd(); });
+    seams_.Ending.WhenAskedToEnd([this] { AskedToEnd(); });
     // The window is idle from the start, also when the first tally fails before the buttons
     // are set.
     UpdateButtons();
@@ -140,19 +139,19 @@ void TForm1::NameFieldsForScreenReaders() {
 }
 
 void TForm1::ConnectHandlers() {
-    ConnectHandler(platform_, Start, &QPushButton::clicked, this, &TForm1::StartClick);
-    ConnectHandler(platform_, StopButton, &QPushButton::clicked, this, &TForm1::StopButtonClick);
-    ConnectHandler(platform_, ResetButton, &QPushButton::clicked, this, &TForm1::ResetButtonClick);
-    ConnectHandler(platform_, Hush, &QPushButton::clicked, this, &TForm1::HushClick);
-    ConnectHandler(platform_, AddUnlogged, &QPushButton::clicked, this, &TForm1::AddUnloggedClick);
-    ConnectHandler(platform_, ViewLog, &QPushButton::clicked, this, &TForm1::ViewLogClick);
-    ConnectHandler(platform_, ResetLog, &QPushButton::clicked, this, &TForm1::ResetLogClick);
-    ConnectHandler(platform_, ExitButton, &QPushButton::clicked, this, &TForm1::ExitButtonClick);
-    ConnectHandler(platform_, Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
-    ConnectHandler(platform_, Help, &QAction::triggered, this, &TForm1::HelpClick);
-    ConnectHandler(platform_, Period, &QAction::triggered, this, &TForm1::PeriodClick);
-    ConnectHandler(platform_, Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
-    ConnectHandler(platform_, Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    ConnectHandler(seams_, Start, &QPushButton::clicked, this, &TForm1::StartClick);
+    ConnectHandler(seams_, StopButton, &QPushButton::clicked, this, &TForm1::StopButtonClick);
+    ConnectHandler(seams_, ResetButton, &QPushButton::clicked, this, &TForm1::ResetButtonClick);
+    ConnectHandler(seams_, Hush, &QPushButton::clicked, this, &TForm1::HushClick);
+    ConnectHandler(seams_, AddUnlogged, &QPushButton::clicked, this, &TForm1::AddUnloggedClick);
+    ConnectHandler(seams_, ViewLog, &QPushButton::clicked, this, &TForm1::ViewLogClick);
+    ConnectHandler(seams_, ResetLog, &QPushButton::clicked, this, &TForm1::ResetLogClick);
+    ConnectHandler(seams_, ExitButton, &QPushButton::clicked, this, &TForm1::ExitButtonClick);
+    ConnectHandler(seams_, Exit1, &QAction::triggered, this, &TForm1::Exit1Click);
+    ConnectHandler(seams_, Help, &QAction::triggered, this, &TForm1::HelpClick);
+    ConnectHandler(seams_, Period, &QAction::triggered, this, &TForm1::PeriodClick);
+    ConnectHandler(seams_, Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    ConnectHandler(seams_, Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -164,21 +163,21 @@ void TForm1::showEvent(QShowEvent* event) {
     initialised_ = true;
     // The first of the tab order, so Space starts a call.
     Start->setFocus(Qt::OtherFocusReason);
-    Guarded(platform_, [this] { Initialise(); });
+    Guarded(seams_, [this] { Initialise(); });
     // The start options are read once the window is up, never inside its first tally.
     Timer2->start();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     bool mayClose = false;
-    Guarded(platform_, [this, &mayClose] { mayClose = FormCloseQuery(); });
+    Guarded(seams_, [this, &mayClose] { mayClose = FormCloseQuery(); });
     if (!mayClose) {
         event->ignore();
         return;
     }
     event->accept();
     // Closing the main window ends the program, whatever other window is open.
-    platform_.Terminate();
+    seams_.Ending.Terminate();
 }
 
 void TForm1::Initialise() {
@@ -190,7 +189,7 @@ void TForm1::Initialise() {
 }
 
 QString TForm1::NowAs(const char* pattern) const {
-    return FromBytes(FormatDateTime(pattern, platform_.LocalNow()));
+    return FromBytes(FormatDateTime(pattern, seams_.Clock.LocalNow()));
 }
 
 void TForm1::ResetDisplay() {
@@ -241,8 +240,9 @@ void TForm1::PlanSaved() {
 
 void TForm1::TallyLog() {
     const auto warnMissing = [this] {
-        platform_.MessageDlg(QStringLiteral("Warning: Log file does not exist.  Creating New Log."),
-                             DialogKind::Warning, DialogButtons::Ok);
+        seams_.Boxes.MessageDlg(
+            QStringLiteral("Warning: Log file does not exist.  Creating New Log."),
+            DialogKind::Warning, DialogButtons::Ok);
     };
     Shared.BadLogLine.reset();
     std::optional<TalliedLog> count;
@@ -297,8 +297,8 @@ QString TForm1::ConfirmEntryText(const QString& entry) const {
 
 bool TForm1::ConfirmAndAppendEntry(const QString& entry,
                                    const std::function<void(const std::string&)>& append) {
-    if (platform_.MessageDlg(ConfirmEntryText(entry), DialogKind::Confirm, DialogButtons::YesNo) !=
-        DialogAnswer::Yes) {
+    if (seams_.Boxes.MessageDlg(ConfirmEntryText(entry), DialogKind::Confirm,
+                                DialogButtons::YesNo) != DialogAnswer::Yes) {
         return false;
     }
     if (append) {
@@ -310,7 +310,7 @@ bool TForm1::ConfirmAndAppendEntry(const QString& entry,
 }
 
 TForm1::ClockReading TForm1::ReadClocks() const {
-    return {platform_.LocalNow(), platform_.BootClockMs()};
+    return {seams_.Clock.LocalNow(), seams_.Clock.BootClockMs()};
 }
 
 void TForm1::StartClick() {
@@ -381,11 +381,11 @@ void TForm1::UpdateTickAt(const ClockReading& now) {
     Label11->setText(FromBytes(left.HoursMinutes));
     const QString title = QStringLiteral(" ") + Label11->text() + WindowTitleSuffix;
     setWindowTitle(title);
-    platform_.SetApplicationTitle(title);
+    seams_.ApplicationTitle = title;
     if (IsLow(left.Voks)) {
         Hush->setVisible(!Shared.Hushed);
         if (!Shared.Hushed) {
-            platform_.Beep();
+            seams_.Sounds.Beep();
         }
         setWindowTitle(title + QStringLiteral("!!!"));
     }
@@ -426,7 +426,7 @@ std::optional<CallStatus> TForm1::CurrentStatus() const {
     if (!call && !Shared.PlanFailure.empty()) {
         return std::nullopt;
     }
-    return StatusOf(Shared.VoksLeft, call, true, platform_.BootClockMs(), Shared.TalliedPlan);
+    return StatusOf(Shared.VoksLeft, call, true, seams_.Clock.BootClockMs(), Shared.TalliedPlan);
 }
 
 void TForm1::TellShownChanged() {
@@ -441,7 +441,7 @@ void TForm1::MinimiseOrHide() {
             return;
         }
     }
-    platform_.MinimiseApplication();
+    seams_.Minimising.MinimiseApplication();
 }
 
 QString TForm1::TimedEntryFromDisplay() const {
@@ -493,7 +493,7 @@ void TForm1::Timer1Timer() {
     }
     tickInProgress_ = true;
     const auto done = qScopeGuard([this] { tickInProgress_ = false; });
-    Guarded(platform_, [this] { UpdateTick(); });
+    Guarded(seams_, [this] { UpdateTick(); });
 }
 
 void TForm1::ResetButtonClick() {
@@ -501,18 +501,19 @@ void TForm1::ResetButtonClick() {
 }
 
 void TForm1::AddUnloggedClick() {
-    platform_.ShowModal(*form3_);
+    seams_.Modal.ShowModal(*form3_);
     RefreshAfterDialog();
 }
 
 void TForm1::ViewLogClick() {
-    platform_.ShowModal(*form2_);
+    seams_.Modal.ShowModal(*form2_);
     RefreshAfterDialog();
 }
 
 void TForm1::ResetLogClick() {
-    if (platform_.MessageDlg(QStringLiteral("Are you SURE you want to reset the log file?"),
-                             DialogKind::Confirm, DialogButtons::YesCancel) != DialogAnswer::Yes) {
+    if (seams_.Boxes.MessageDlg(QStringLiteral("Are you SURE you want to reset the log file?"),
+                                DialogKind::Confirm,
+                                DialogButtons::YesCancel) != DialogAnswer::Yes) {
         return;
     }
     ResetLogFrom(std::nullopt);
@@ -520,11 +521,11 @@ void TForm1::ResetLogClick() {
 
 void TForm1::ResetLogFrom(const std::optional<CivilDate>& keepFrom) {
     const auto warnOldLogMissing = [this] {
-        platform_.MessageDlg(QStringLiteral("Old Log file not found"), DialogKind::Warning,
-                             DialogButtons::Ok);
+        seams_.Boxes.MessageDlg(QStringLiteral("Old Log file not found"), DialogKind::Warning,
+                                DialogButtons::Ok);
     };
     const PeriodHistory history{HistoryFolderBeside(Shared.LogFileName),
-                                platform_.LocalNow().Date()};
+                                seams_.Clock.LocalNow().Date()};
     ResetLogFiles(Shared.LogFileName, Shared.OldLogFileName, Shared.LogHeader, warnOldLogMissing,
                   history, keepFrom);
     ResetDisplay();
@@ -541,7 +542,7 @@ void TForm1::OfferNewPeriod() {
     if (Timer1->isActive() || !plan.Period) {
         return;
     }
-    const CivilDate today = platform_.LocalNow().Date();
+    const CivilDate today = seams_.Clock.LocalNow().Date();
     // The log is read by day only once a period, not at every tally.
     if (periodLookedAt_ == PeriodContaining(*plan.Period, today).First) {
         return;
@@ -556,8 +557,8 @@ void TForm1::OfferNewPeriod() {
     if (!OffersNewPeriod(*boundary, state_.Read().NewPeriodAnswered)) {
         return;
     }
-    if (platform_.MessageDlg(FromBytes(NewPeriodQuestion(boundary->First)), DialogKind::Confirm,
-                             DialogButtons::YesNo) == DialogAnswer::Yes &&
+    if (seams_.Boxes.MessageDlg(FromBytes(NewPeriodQuestion(boundary->First)), DialogKind::Confirm,
+                                DialogButtons::YesNo) == DialogAnswer::Yes &&
         LogStillHoldsEntriesBefore(plan, today)) {
         ResetLogFrom(boundary->First);
     }
@@ -591,12 +592,12 @@ void TForm1::PeriodClick() {
 }
 
 void TForm1::ShowCannotExit() {
-    platform_.MessageDlg(QStringLiteral("Cannot Exit - Timer is running"), DialogKind::Information,
-                         DialogButtons::Ok);
+    seams_.Boxes.MessageDlg(QStringLiteral("Cannot Exit - Timer is running"),
+                            DialogKind::Information, DialogButtons::Ok);
 }
 
 void TForm1::ExitButtonClick() {
-    platform_.Terminate();
+    seams_.Ending.Terminate();
 }
 
 void TForm1::Exit1Click() {
@@ -604,7 +605,7 @@ void TForm1::Exit1Click() {
         ShowCannotExit();
         return;
     }
-    platform_.Terminate();
+    seams_.Ending.Terminate();
 }
 
 bool TForm1::FormCloseQuery() {
@@ -616,7 +617,7 @@ bool TForm1::FormCloseQuery() {
 }
 
 QString TForm1::Argument(std::size_t number) const {
-    const std::vector<std::string> arguments = platform_.Arguments();
+    const std::vector<std::string> arguments = seams_.CommandLine.Arguments();
     return number <= arguments.size() ? QString::fromLocal8Bit(arguments[number - 1]) : QString();
 }
 
@@ -624,8 +625,8 @@ void TForm1::Timer2Timer() {
     Timer2->stop();
     if (!Shared.StartupDone) {
         // A record that cannot be read is reported and the program starts all the same.
-        Guarded(platform_, [this] { OfferUnfinishedCall(); });
-        Guarded(platform_, [this] { OfferNewPeriod(); });
+        Guarded(seams_, [this] { OfferUnfinishedCall(); });
+        Guarded(seams_, [this] { OfferNewPeriod(); });
         RunStartupOptions();
     }
 }
@@ -672,8 +673,8 @@ void TForm1::OfferUnfinishedCall() {
     const QString& lineBreak = Shared.LineBreak;
     const QString text = QStringLiteral("A call was being timed when Vok Timer last ended.") +
                          lineBreak + lineBreak + ConfirmEntryText(entry);
-    const bool logged =
-        platform_.MessageDlg(text, DialogKind::Confirm, DialogButtons::YesNo) == DialogAnswer::Yes;
+    const bool logged = seams_.Boxes.MessageDlg(text, DialogKind::Confirm, DialogButtons::YesNo) ==
+                        DialogAnswer::Yes;
     if (logged) {
         // A failed append leaves the record, so that the next start offers the call again.
         LogCallEntry(recordPath, *record, Shared.LogFileName, ToBytes(entry));
@@ -709,7 +710,7 @@ void TForm1::AskedToEnd() {
     if (stopped_ && stopped_->Answered) {
         return;
     }
-    const std::int64_t atMs = stopped_ ? stopped_->At.BootClockMs : platform_.BootClockMs();
+    const std::int64_t atMs = stopped_ ? stopped_->At.BootClockMs : seams_.Clock.BootClockMs();
     kept_.Refresh(atMs - Shared.StartBootClockMs, false);
 }
 

@@ -11,8 +11,8 @@
 #include "session/Form1Watcher.h"
 #include "session/KeptCall.h"
 #include "session/KeptState.h"
-#include "windows/Platform.h"
 #include "windows/Version.h"
+#include "windows/WindowSeams.h"
 #include "windows/sound/CallCue.h"
 
 #include <QMainWindow>
@@ -63,13 +63,13 @@ struct SharedState {
 // The main window: the clock, the running call, the allowance, and every command.
 class TForm1 : public QMainWindow {
 public:
-    explicit TForm1(Platform& platform);
+    explicit TForm1(WindowSeams& seams);
     ~TForm1() override;
 
     // The other windows, created after this one.
     void AttachWindows(TForm2& form2, TForm3& form3, TForm4& form4, TForm5& form5);
 
-    Platform& ThePlatform() const { return platform_; }
+    WindowSeams& Seams() const { return seams_; }
     // The program's notes in the data folder, which outlast a run.
     KeptState& State() { return state_; }
     SharedState Shared;
@@ -210,7 +210,7 @@ private:
     void MinimiseOrHide();
     void TellShownChanged();
 
-    Platform& platform_;
+    WindowSeams& seams_;
     TForm2* form2_ = nullptr;
     TForm3* form3_ = nullptr;
     TForm4* form4_ = nullptr;

@@ -39,16 +39,16 @@ TForm2::TForm2(TForm1& form1) : form1_(form1) {
     Button1 = MakeButton(*this, QStringLiteral("Exit - Ignore changes"), 88, 232, 145, 25);
     SetTabOrder({Button2, Button1, Memo1});
 
-    Platform& platform = form1_.ThePlatform();
-    ConnectHandler(platform, Memo1, &QPlainTextEdit::textChanged, this, &TForm2::Memo1Change);
-    ConnectHandler(platform, Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
-    ConnectHandler(platform, Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    WindowSeams& seams = form1_.Seams();
+    ConnectHandler(seams, Memo1, &QPlainTextEdit::textChanged, this, &TForm2::Memo1Change);
+    ConnectHandler(seams, Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    ConnectHandler(seams, Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 }
 
 void TForm2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        Guarded(form1_.ThePlatform(), [this] { FormShow(); });
+        Guarded(form1_.Seams(), [this] { FormShow(); });
     }
 }
 
@@ -122,7 +122,7 @@ void TForm2::Button2Click() {
 }
 
 void TForm2::AskAboutChangedLog(const std::string& text) {
-    switch (form1_.ThePlatform().MessageDlg(ChangedLogWarning, DialogKind::Warning,
+    switch (form1_.Seams().Boxes.MessageDlg(ChangedLogWarning, DialogKind::Warning,
                                             DialogButtons::YesNoCancel)) {
     case DialogAnswer::Yes:
         ReplaceLog(form1_.Shared.LogFileName, text);

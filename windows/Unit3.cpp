@@ -50,9 +50,9 @@ TForm3::TForm3(TForm1& form1) : form1_(form1) {
     NameAfterCaptions(*StartTime, {StartTimeLabel});
     DayofWeek->setAccessibleDescription(QStringLiteral("Day of the week"));
 
-    Platform& platform = form1_.ThePlatform();
-    ConnectHandler(platform, OK, &QPushButton::clicked, this, &TForm3::OKClick);
-    ConnectHandler(platform, Cancel, &QPushButton::clicked, this, &TForm3::CancelClick);
+    WindowSeams& seams = form1_.Seams();
+    ConnectHandler(seams, OK, &QPushButton::clicked, this, &TForm3::OKClick);
+    ConnectHandler(seams, Cancel, &QPushButton::clicked, this, &TForm3::CancelClick);
     for (QLineEdit* field : {Dte, Duration, StartTime}) {
         field->installEventFilter(this);
     }
@@ -64,7 +64,7 @@ void TForm3::showEvent(QShowEvent* event) {
         // Shown again, a dialog gives the focus back to where it was left: a start time
         // emptied by FormShow would then be "left" at the first click.
         Dte->setFocus(Qt::OtherFocusReason);
-        Guarded(form1_.ThePlatform(), [this] { FormShow(); });
+        Guarded(form1_.Seams(), [this] { FormShow(); });
     }
 }
 
@@ -83,14 +83,14 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
         void (TForm3::*handler)() = watched == Dte        ? &TForm3::DteExit
                                     : watched == Duration ? &TForm3::DurationExit
                                                           : &TForm3::StartTimeExit;
-        Guarded(form1_.ThePlatform(), [this, handler] { (this->*handler)(); });
+        Guarded(form1_.Seams(), [this, handler] { (this->*handler)(); });
     }
     return QDialog::eventFilter(watched, event);
 }
 
 QString TForm3::Today() const {
     return FromBytes(
-        FormatDateTime(TheLocaleSettings().ShortDateFormat, form1_.ThePlatform().LocalNow()));
+        FormatDateTime(TheLocaleSettings().ShortDateFormat, form1_.Seams().Clock.LocalNow()));
 }
 
 void TForm3::FormShow() {
@@ -101,7 +101,7 @@ void TForm3::FormShow() {
 }
 
 void TForm3::ShowDayOfDate() {
-    const CivilDate today = form1_.ThePlatform().LocalNow().Date();
+    const CivilDate today = form1_.Seams().Clock.LocalNow().Date();
     const auto date = TryReadDate(ToBytes(Dte->text()), today);
     DayofWeek->setText(date ? FromBytes(FormatDateTime("ddd", DateTime::FromParts(*date, 0)))
                             : QString());
@@ -116,7 +116,7 @@ void TForm3::DurationExit() {
     if (Dte->text() != Today()) {
         return;
     }
-    const DateTime now = form1_.ThePlatform().LocalNow();
+    const DateTime now = form1_.Seams().Clock.LocalNow();
     // A duration reaching back past midnight gives the previous day's time ("23:50").
     const auto start = DateTime::FromMilliseconds(now.Milliseconds() - minutes * MsPerMinute);
     StartTime->setText(FromBytes(FormatDateTime("hh:nn", start)));
@@ -136,7 +136,7 @@ void TForm3::SelectTimeOfDayBand() {
 }
 
 void TForm3::Warn(const QString& text) {
-    form1_.ThePlatform().MessageDlg(text, DialogKind::Warning, DialogButtons::Ok);
+    form1_.Seams().Boxes.MessageDlg(text, DialogKind::Warning, DialogButtons::Ok);
 }
 
 void TForm3::OKClick() {

@@ -31,14 +31,13 @@ TForm4::TForm4(TForm1& form1) : form1_(form1) {
     Memo1->setAccessibleName(QStringLiteral("Read-me"));
     Button1 = MakeButton(*this, QStringLiteral("OK"), 200, 312, 97, 25);
     SetTabOrder({Memo1, Button1});
-    ConnectHandler(form1_.ThePlatform(), Button1, &QPushButton::clicked, this,
-                   &TForm4::Button1Click);
+    ConnectHandler(form1_.Seams(), Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
 }
 
 void TForm4::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        Guarded(form1_.ThePlatform(), [this] { FormShow(); });
+        Guarded(form1_.Seams(), [this] { FormShow(); });
     }
 }
 

@@ -158,7 +158,8 @@ const std::array<TForm5::Sheet, 3> TForm5::Sheets{{
     {"Plan", &TForm5::PlanSheet, &TForm5::BuildPlanSheet, &TForm5::FillPlanSheet},
 }};
 
-TForm5::TForm5(TForm1& form1) : form1_(form1), lineBreak_(LfBreak) {
+TForm5::TForm5(TForm1& form1, std::string chartModulePath)
+    : form1_(form1), chartModulePath_(std::move(chartModulePath)), lineBreak_(LfBreak) {
     setWindowTitle(QStringLiteral("Period"));
     PlaceWindow(*this, 230, 110, 520, 540);
 }
@@ -172,7 +173,7 @@ void TForm5::setVisible(bool visible) {
 
 void TForm5::BuildTabs() {
     // Qt Charts is loaded here, at the first opening, never at start-up.
-    charts_ = LoadChartModule(form1_.ThePlatform().ChartModulePath());
+    charts_ = LoadChartModule(chartModulePath_);
     // Laid out by Qt, so the window fits any screen and its charts take the room it grows by.
     PageControl1 = new QTabWidget(this);
     PageControl1->setUsesScrollButtons(true);
@@ -194,7 +195,7 @@ void TForm5::BuildTabs() {
     // A tab of figures alone gives the focus to the tabs themselves.
     ThisPeriodSheet->setFocusProxy(PageControl1);
     PastPeriodsSheet->setFocusProxy(PageControl1);
-    ConnectHandler(form1_.ThePlatform(), CloseButton, &QPushButton::clicked, this,
+    ConnectHandler(form1_.Seams(), CloseButton, &QPushButton::clicked, this,
                    &TForm5::CloseButtonClick);
 }
 
@@ -219,7 +220,7 @@ void TForm5::BuildPlanSheet(QWidget& page) {
     layout->addWidget(PlanText, 1);
     layout->addLayout(ButtonRow({Save}, {}));
     page.setFocusProxy(PlanText);
-    ConnectHandler(form1_.ThePlatform(), Save, &QPushButton::clicked, this, &TForm5::SaveClick);
+    ConnectHandler(form1_.Seams(), Save, &QPushButton::clicked, this, &TForm5::SaveClick);
 }
 
 std::string TForm5::PlanPath() const {
@@ -229,14 +230,14 @@ std::string TForm5::PlanPath() const {
 void TForm5::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        Guarded(form1_.ThePlatform(), [this] { FormShow(); });
+        Guarded(form1_.Seams(), [this] { FormShow(); });
     }
 }
 
 void TForm5::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Cancel)) {
         event->accept();
-        Guarded(form1_.ThePlatform(), [this] { EscapePressed(); });
+        Guarded(form1_.Seams(), [this] { EscapePressed(); });
         return;
     }
     QDialog::keyPressEvent(event);
@@ -245,7 +246,7 @@ void TForm5::keyPressEvent(QKeyEvent* event) {
 void TForm5::EscapePressed() {
     // Escape closes the window, but does not throw the user's edits away without a word.
     if (PlanText->document()->isModified() &&
-        form1_.ThePlatform().MessageDlg(
+        form1_.Seams().Boxes.MessageDlg(
             QStringLiteral("The plan has changes that are not saved. Close the window and lose "
                            "them?"),
             DialogKind::Confirm, DialogButtons::YesNo) != DialogAnswer::Yes) {
@@ -379,7 +380,7 @@ void TForm5::BuildThisPeriodSheet(QWidget& page) {
     layout->addLayout(pace);
     layout->addWidget(PeriodChart, 1);
     layout->addLayout(ButtonRow({UndatedFigure}, {Export}));
-    ConnectHandler(form1_.ThePlatform(), Export, &QPushButton::clicked, this, &TForm5::ExportClick);
+    ConnectHandler(form1_.Seams(), Export, &QPushButton::clicked, this, &TForm5::ExportClick);
 }
 
 void TForm5::BuildPeriodChart(QWidget& page) {
@@ -425,7 +426,7 @@ void TForm5::ReadLogDays() {
     if (!PlanFailure().empty()) {
         return;
     }
-    days_ = ReadPaceDays(form1_.Shared.LogFileName, form1_.ThePlatform().LocalNow().Date());
+    days_ = ReadPaceDays(form1_.Shared.LogFileName, form1_.Seams().Clock.LocalNow().Date());
 }
 
 void TForm5::ShowPace() {
@@ -441,7 +442,7 @@ void TForm5::ShowPace() {
         return;
     }
     const PeriodPace pace = PaceOf(days_.Log->Use, days_.Log->Sum, plan_,
-                                   form1_.ThePlatform().LocalNow().Date(), runningCallVoks_);
+                                   form1_.Seams().Clock.LocalNow().Date(), runningCallVoks_);
     QStringList lines;
     for (const std::string& line : PaceLines(pace)) {
         lines.append(QString::fromUtf8(line));
@@ -506,15 +507,14 @@ void TForm5::BuildPastPeriodsSheet(QWidget& page) {
     layout->addWidget(PastChart, 2);
     layout->addWidget(NoPastChart);
     layout->addLayout(ButtonRow({}, {ExportAll}));
-    ConnectHandler(form1_.ThePlatform(), ExportAll, &QPushButton::clicked, this,
-                   &TForm5::ExportAllClick);
+    ConnectHandler(form1_.Seams(), ExportAll, &QPushButton::clicked, this, &TForm5::ExportAllClick);
 }
 
 void TForm5::FillPastPeriodsSheet() {
     const std::string& log = form1_.Shared.LogFileName;
     const std::vector<PastPeriod> periods =
         ReadPastPeriods(HistoryFolderBeside(log), form1_.Shared.OldLogFileName,
-                        form1_.ThePlatform().LocalNow().Date());
+                        form1_.Seams().Clock.LocalNow().Date());
     const std::int32_t allowance = form1_.Shared.TalliedPlan.Allowance;
     // Without a plan the periods' own figures stand, but none is over an allowance.
     pastShownByPlan_ = PlanFailure().empty();
@@ -578,7 +578,7 @@ void TForm5::ExportAllClick() {
 }
 
 void TForm5::ExportTo(bool withHistory) {
-    const std::optional<QString> name = form1_.ThePlatform().SaveFileName(
+    const std::optional<QString> name = form1_.Seams().Boxes.SaveFileName(
         *this, QStringLiteral("Export"), QStringLiteral("voklog.csv"));
     if (!name) {
         return;
@@ -586,7 +586,7 @@ void TForm5::ExportTo(bool withHistory) {
     // Whole or not at all: a failure leaves no file, or the one there was, and the guard
     // reports it.
     const std::string path = QFile::encodeName(*name).toStdString();
-    WriteLogCsvFile(path, LogCsvSources(withHistory), form1_.ThePlatform().LocalNow().Date());
+    WriteLogCsvFile(path, LogCsvSources(withHistory), form1_.Seams().Clock.LocalNow().Date());
     SayWrittenTo(QStringLiteral("Exported to %1"), path);
 }
 

@@ -30,7 +30,8 @@ class TForm1;
 // are built when the window is first opened: start-up pays only for the empty window.
 class TForm5 : public QDialog {
 public:
-    explicit TForm5(TForm1& form1);
+    // The charts are drawn by the module in that file, loaded at the first opening.
+    TForm5(TForm1& form1, std::string chartModulePath);
 
     void FormShow();
     void SaveClick();
@@ -122,6 +123,7 @@ private:
     const std::string& PlanFailure() const;
 
     TForm1& form1_;
+    std::string chartModulePath_;
     QString lineBreak_;
     // Set when the plan file is there but could not be read: saving would put the template,
     // or what was typed, in place of a plan never shown.

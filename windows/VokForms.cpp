@@ -3,8 +3,9 @@
 
 namespace vok::ui {
 
-VokForms::VokForms(Platform& platform)
-    : Form1(platform), Form2(Form1), Form3(Form1), Form4(Form1), Form5(Form1) {
+VokForms::VokForms(WindowSeams& seams, const WindowSettings& settings)
+    : Form1(seams), Form2(Form1), Form3(Form1), Form4(Form1),
+      Form5(Form1, settings.ChartModulePath) {
     Form1.AttachWindows(Form2, Form3, Form4, Form5);
 }
 

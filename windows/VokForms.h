@@ -6,12 +6,13 @@
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
+#include "windows/WindowSettings.h"
 
 namespace vok::ui {
 
 // The program's five windows, created once in this order and kept until it ends.
 struct VokForms {
-    explicit VokForms(Platform& platform);
+    VokForms(WindowSeams& seams, const WindowSettings& settings);
 
     TForm1 Form1;
     TForm2 Form2;

@@ -7,7 +7,7 @@
 #include "tests/ui/BuiltModule.h"
 #include "tests/ui/ChartReading.h"
 #include "tests/ui/FormsFixture.h"
-#include "windows/QtPlatform.h"
+#include "windows/WindowSettings.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -47,7 +47,7 @@ TEST(ChartModuleTest, ThePlaceIsBesideTheProgramWhateverTheWorkingFolder) {
     fs::current_path(previous);
     EXPECT_EQ(place.filename(), "libvoktimer-charts.so");
     EXPECT_EQ(place.parent_path(), fs::canonical("/proc/self/exe").parent_path());
-    EXPECT_EQ(QtPlatform().ChartModulePath(), place.string());
+    EXPECT_EQ(WindowSettings().ChartModulePath, place.string());
 }
 
 struct UnloadableCase {
@@ -109,7 +109,7 @@ protected:
                    Header + "\r\n" +
                        Line(TimedEntry("20", "Mon", "02/11/26", "10:00:00", "00:10:00")) +
                        "\r\nVoks Used = 20\r\n");
-        platform.ChartModule = "/nonexistent/libvoktimer-charts.so";
+        settings.ChartModulePath = "/nonexistent/libvoktimer-charts.so";
         StartProgram();
         Form1().Period->trigger();
     }

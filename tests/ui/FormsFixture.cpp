@@ -36,7 +36,7 @@ void FormsFixture::StartProgram() {
 }
 
 void FormsFixture::MakeWindows() {
-    forms_ = std::make_unique<VokForms>(platform);
+    forms_ = std::make_unique<VokForms>(platform.Seams, settings);
 }
 
 void FormsFixture::ShowMainWindow() {

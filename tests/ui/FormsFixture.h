@@ -2,8 +2,10 @@
 #pragma once
 
 #include "tests/core/TestSupport.h"
+#include "tests/ui/BuiltModule.h"
 #include "tests/ui/ScriptedPlatform.h"
 #include "windows/VokForms.h"
+#include "windows/WindowSettings.h"
 
 #include <QString>
 #include <QTimer>
@@ -73,6 +75,8 @@ protected:
     TForm5& Form5() { return forms_->Form5; }
 
     ScriptedPlatform platform;
+    // The chart module: the one this build made, unless a test names another file.
+    WindowSettings settings{BuiltModule(VOK_TEST_CHART_MODULE)};
 
 private:
     void WhileOpen(QPushButton* opener, const std::function<void()>& act);

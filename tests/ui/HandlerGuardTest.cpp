@@ -33,8 +33,8 @@ TEST(HandlerGuardTest, EveryErrorEndsInOneReport) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         testing::ScriptedPlatform platform;
-        platform.SetApplicationTitle(QStringLiteral(" 9:58 : Vok Timer"));
-        Guarded(platform, c.Handler);
+        platform.Seams.ApplicationTitle = QStringLiteral(" 9:58 : Vok Timer");
+        Guarded(platform.Seams, c.Handler);
         ASSERT_EQ(platform.Errors.size(), 1U);
         EXPECT_EQ(platform.Errors[0], c.Report);
         EXPECT_EQ(platform.ErrorCaptions[0], QStringLiteral(" 9:58 : Vok Timer"));
@@ -44,7 +44,7 @@ TEST(HandlerGuardTest, EveryErrorEndsInOneReport) {
 TEST(HandlerGuardTest, AHandlerThatSucceedsReportsNothing) {
     testing::ScriptedPlatform platform;
     bool ran = false;
-    Guarded(platform, [&ran] { ran = true; });
+    Guarded(platform.Seams, [&ran] { ran = true; });
     EXPECT_TRUE(ran);
     EXPECT_TRUE(platform.Errors.empty());
 }

@@ -8,12 +8,12 @@
 
 namespace vok::ui {
 
-CallCue::CallCue(Platform& platform) : platform_(platform), timer_(std::make_unique<QTimer>()) {
+CallCue::CallCue(WindowSeams& seams) : seams_(seams), timer_(std::make_unique<QTimer>()) {
     timer_->setSingleShot(true);
     // Within a few milliseconds of its moment, where a coarse timer may be 5% out.
     timer_->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(),
-                     [this] { Guarded(platform_, [this] { TimerTimer(); }); });
+                     [this] { Guarded(seams_, [this] { TimerTimer(); }); });
 }
 
 CallCue::~CallCue() = default;
@@ -31,7 +31,7 @@ void CallCue::End() {
 }
 
 std::int64_t CallCue::ElapsedMs() const {
-    return platform_.BootClockMs() - startBootClockMs_;
+    return seams_.Clock.BootClockMs() - startBootClockMs_;
 }
 
 void CallCue::TimerTimer() {
@@ -43,7 +43,7 @@ void CallCue::TimerTimer() {
     if (elapsed >= next_->AtMs) {
         // Late past its charge (the machine slept), a cue would warn of what has happened.
         if (elapsed < next_->ChargeAtMs) {
-            platform_.Cue();
+            seams_.Sounds.Cue();
         }
         lastChargeCuedMs_ = next_->ChargeAtMs;
     }

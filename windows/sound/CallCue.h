@@ -3,7 +3,7 @@
 
 #include "core/CallCue.h"
 #include "core/Plan.h"
-#include "windows/Platform.h"
+#include "windows/WindowSeams.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +18,7 @@ namespace vok::ui {
 // warning's alone.
 class CallCue {
 public:
-    explicit CallCue(Platform& platform);
+    explicit CallCue(WindowSeams& seams);
     ~CallCue();
     CallCue(const CallCue&) = delete;
     CallCue& operator=(const CallCue&) = delete;
@@ -37,7 +37,7 @@ private:
     std::int64_t ElapsedMs() const;
     void Arm(std::int64_t elapsedMs);
 
-    Platform& platform_;
+    WindowSeams& seams_;
     std::unique_ptr<QTimer> timer_;
     std::int64_t startBootClockMs_ = 0;
     Plan plan_;

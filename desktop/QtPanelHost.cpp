@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "desktop/QtPanel.h"
+#include "desktop/QtPanelHost.h"
 
 #include "desktop/PanelPictures.h"
 #include "desktop/StatusNotifierItem.h"
@@ -19,9 +19,6 @@ namespace vok::ui {
 
 namespace {
 
-const QString NoticeService = QStringLiteral("org.freedesktop.Notifications");
-const QString NoticePath = QStringLiteral("/org/freedesktop/Notifications");
-const QString AppId = QStringLiteral(VOK_APP_ID);
 // A login session starts the panel and the program at once: long enough for a panel to come
 // up before Qt's tray icon, which looks once per process, is asked for an XEmbed tray; short
 // enough that a desktop without a panel is settled soon. The window never waits for it.
@@ -35,7 +32,7 @@ constexpr int HostAsks = PanelWaitMs / HostAskMs;
 
 } // namespace
 
-QtPanel::QtPanel() {
+QtPanelHost::QtPanelHost() {
     paintLimit_.setSingleShot(true);
     paintLimit_.setInterval(PaintWaitMs);
     connect(&paintLimit_, &QTimer::timeout, this, [this] { AfterFirstPaint(); });
@@ -47,7 +44,7 @@ QtPanel::QtPanel() {
     connect(&askAgain_, &QTimer::timeout, this, [this] { AskWhetherHosted(); });
 }
 
-QtPanel::~QtPanel() {
+QtPanelHost::~QtPanelHost() {
     if (waitingForPaint_) {
         QCoreApplication::instance()->removeEventFilter(this);
     }
@@ -55,21 +52,21 @@ QtPanel::~QtPanel() {
 
 // Nothing is asked of the session bus until the first window has been painted: connecting to
 // it loads the D-Bus library, which the window's first paint must not wait for.
-void QtPanel::Follow(std::function<void(bool present)> changed) {
+void QtPanelHost::FollowPanel(std::function<void(bool present)> changed) {
     changed_ = std::move(changed);
     waitingForPaint_ = true;
     QCoreApplication::instance()->installEventFilter(this);
     paintLimit_.start();
 }
 
-bool QtPanel::eventFilter(QObject* watched, QEvent* event) {
+bool QtPanelHost::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Paint) {
         AfterFirstPaint();
     }
     return QObject::eventFilter(watched, event);
 }
 
-void QtPanel::AfterFirstPaint() {
+void QtPanelHost::AfterFirstPaint() {
     if (!waitingForPaint_) {
         return;
     }
@@ -82,7 +79,7 @@ void QtPanel::AfterFirstPaint() {
 
 // The watcher is watched for the program's whole life: a panel may start late, crash, or be
 // restarted, and the item comes and goes with it.
-void QtPanel::StartWatching() {
+void QtPanelHost::StartWatching() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         FirstWaitOver();
@@ -106,7 +103,7 @@ void QtPanel::StartWatching() {
 
 // A watcher gone, or another in the first one's place: what was registered with it is shown
 // no more.
-void QtPanel::WatcherChanged(const QString& owner) {
+void QtPanelHost::WatcherChanged(const QString& owner) {
     Hosted(false);
     if (!owner.isEmpty()) {
         asksLeft_ = HostAsks;
@@ -114,7 +111,7 @@ void QtPanel::WatcherChanged(const QString& owner) {
     }
 }
 
-void QtPanel::AskWhetherHosted() {
+void QtPanelHost::AskWhetherHosted() {
     QDBusMessage ask = QDBusMessage::createMethodCall(
         WatcherService, WatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Get"));
@@ -138,14 +135,14 @@ void QtPanel::AskWhetherHosted() {
             });
 }
 
-void QtPanel::Hosted(bool hosted) {
+void QtPanelHost::Hosted(bool hosted) {
     hosted_ = hosted;
     TellIfChanged();
 }
 
 // Qt's tray icon is asked only now, and only without a panel that hosts items: it decides once
 // whether to use such a panel, and the item of our own serves there.
-void QtPanel::FirstWaitOver() {
+void QtPanelHost::FirstWaitOver() {
     waited_ = true;
     if (!hosted_ && !qtAsked_) {
         qtAsked_ = true;
@@ -154,7 +151,7 @@ void QtPanel::FirstWaitOver() {
     TellIfChanged();
 }
 
-void QtPanel::TellIfChanged() {
+void QtPanelHost::TellIfChanged() {
     const bool present = qtTray_ || hosted_;
     // Until the first wait is over, only a panel's coming is news.
     if ((!told_ && !present && !waited_) || told_ == present) {
@@ -166,7 +163,7 @@ void QtPanel::TellIfChanged() {
     }
 }
 
-void QtPanel::ShowIcon(QMenu& menu, std::function<void()> activated) {
+void QtPanelHost::ShowPanelIcon(QMenu& menu, std::function<void()> activated) {
     if (!qtTray_) {
         item_ = std::make_unique<StatusNotifierItem>(menu, std::move(activated), toolTip_, look_);
         return;
@@ -185,12 +182,12 @@ void QtPanel::ShowIcon(QMenu& menu, std::function<void()> activated) {
     icon_->show();
 }
 
-void QtPanel::HideIcon() {
+void QtPanelHost::HidePanelIcon() {
     item_.reset();
     icon_.reset();
 }
 
-void QtPanel::SetToolTip(const QString& text) {
+void QtPanelHost::SetPanelToolTip(const QString& text) {
     toolTip_ = text;
     if (item_) {
         item_->SetToolTip(text);
@@ -199,49 +196,13 @@ void QtPanel::SetToolTip(const QString& text) {
     }
 }
 
-void QtPanel::SetLook(PanelLook look) {
+void QtPanelHost::SetPanelLook(PanelLook look) {
     look_ = look;
     if (item_) {
         item_->SetLook(look);
     } else if (icon_) {
         icon_->setIcon(IconOf(look));
     }
-}
-
-void QtPanel::Notify(std::uint32_t replacesId, const QString& summary, const QString& body,
-                     std::function<void(std::uint32_t id)> shown) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        return;
-    }
-    QDBusMessage notify = QDBusMessage::createMethodCall(NoticeService, NoticePath, NoticeService,
-                                                         QStringLiteral("Notify"));
-    QVariantMap hints;
-    hints.insert(QStringLiteral("desktop-entry"), AppId);
-    notify << QStringLiteral("Vok Timer") << static_cast<uint>(replacesId) << AppId << summary
-           << body << QStringList() << hints << -1;
-    // Without a service the bus answers with an error, which is dropped: nothing to show.
-    auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(notify), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this,
-            [shown = std::move(shown)](QDBusPendingCallWatcher* answer) {
-                answer->deleteLater();
-                const QDBusPendingReply<uint> reply = *answer;
-                if (reply.isValid()) {
-                    shown(reply.value());
-                }
-            });
-}
-
-void QtPanel::CloseNotification(std::uint32_t id) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        return;
-    }
-    QDBusMessage close = QDBusMessage::createMethodCall(NoticeService, NoticePath, NoticeService,
-                                                        QStringLiteral("CloseNotification"));
-    close << static_cast<uint>(id);
-    close.setAutoStartService(false);
-    bus.asyncCall(close);
 }
 
 } // namespace vok::ui

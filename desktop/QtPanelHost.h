@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "windows/Platform.h"
+#include "desktop/PanelHost.h"
 
 #include <QObject>
 #include <QTimer>
@@ -15,26 +15,22 @@ namespace vok::ui {
 
 class StatusNotifierItem;
 
-// The desktop's panel and notification service for the real program: an item of our own on a
-// panel that hosts StatusNotifierItems over D-Bus (Qt's tray icon cannot ask for attention
-// there without a notice of its own), else Qt's tray icon on an XEmbed tray; and
-// org.freedesktop.Notifications called directly, so that a notice can replace or close an
-// earlier one.
-class QtPanel : public QObject {
+// The desktop's panel for the real program: an item of our own on a panel that hosts
+// StatusNotifierItems over D-Bus (Qt's tray icon cannot ask for attention there without a
+// notice of its own), else Qt's tray icon on an XEmbed tray.
+class QtPanelHost : public QObject, public PanelHost {
 public:
-    QtPanel();
-    ~QtPanel() override;
-    QtPanel(const QtPanel&) = delete;
-    QtPanel& operator=(const QtPanel&) = delete;
+    QtPanelHost();
+    ~QtPanelHost() override;
+    QtPanelHost(const QtPanelHost&) = delete;
+    QtPanelHost& operator=(const QtPanelHost&) = delete;
 
-    void Follow(std::function<void(bool present)> changed);
-    void ShowIcon(QMenu& menu, std::function<void()> activated);
-    void HideIcon();
-    void SetToolTip(const QString& text);
-    void SetLook(PanelLook look);
-    void Notify(std::uint32_t replacesId, const QString& summary, const QString& body,
-                std::function<void(std::uint32_t id)> shown);
-    void CloseNotification(std::uint32_t id);
+    // The panel is first looked for here, never before.
+    void FollowPanel(std::function<void(bool present)> changed) override;
+    void ShowPanelIcon(QMenu& menu, std::function<void()> activated) override;
+    void HidePanelIcon() override;
+    void SetPanelToolTip(const QString& text) override;
+    void SetPanelLook(PanelLook look) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

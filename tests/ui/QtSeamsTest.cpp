@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windows/QtPlatform.h"
+#include "windows/QtBoxes.h"
+#include "windows/QtEnding.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -61,7 +62,7 @@ struct BoxCase {
     DialogAnswer OnEscape;
 };
 
-TEST(QtPlatformTest, MessageBoxesHaveTheirCaptionsButtonsDefaultAndEscape) {
+TEST(QtBoxesTest, MessageBoxesHaveTheirCaptionsButtonsDefaultAndEscape) {
     const BoxCase cases[] = {
         {DialogKind::Warning,
          DialogButtons::Ok,
@@ -105,9 +106,9 @@ TEST(QtPlatformTest, MessageBoxesHaveTheirCaptionsButtonsDefaultAndEscape) {
          DialogAnswer::Cancel,
          DialogAnswer::Cancel},
     };
-    QtPlatform platform;
+    QtBoxes boxes;
     for (const BoxCase& box : cases) {
-        const auto open = [&] { return platform.MessageDlg("one\r\ntwo", box.Kind, box.Buttons); };
+        const auto open = [&] { return boxes.MessageDlg("one\r\ntwo", box.Kind, box.Buttons); };
         const auto [seen, byDefault] = Answer(open, 0);
         EXPECT_EQ(seen.Title, box.Title);
         EXPECT_EQ(seen.Icon, box.Icon);
@@ -121,12 +122,12 @@ TEST(QtPlatformTest, MessageBoxesHaveTheirCaptionsButtonsDefaultAndEscape) {
     }
 }
 
-TEST(QtPlatformTest, TheErrorReportIsCaptionedWithTheTitle) {
-    QtPlatform platform;
-    platform.SetApplicationTitle(" 1:05 : Vok Timer");
+TEST(QtBoxesTest, TheErrorReportIsCaptionedWithTheTitle) {
+    QtBoxes boxes;
+    const QString title = " 1:05 : Vok Timer";
     const auto [seen, answer] = Answer(
         [&] {
-            platform.ReportError(platform.ApplicationTitle(), "File not found.");
+            boxes.ReportError(title, "File not found.");
             return DialogAnswer::Ok;
         },
         0);
@@ -137,19 +138,19 @@ TEST(QtPlatformTest, TheErrorReportIsCaptionedWithTheTitle) {
 }
 
 // A text from the log that looks like markup is shown as it is, in every box.
-TEST(QtPlatformTest, EveryBoxShowsItsTextAsPlainText) {
-    QtPlatform platform;
+TEST(QtBoxesTest, EveryBoxShowsItsTextAsPlainText) {
+    QtBoxes boxes;
     const QString word = "'<b>5</b>' is not a valid integer value.";
     for (const DialogButtons buttons : {DialogButtons::Ok, DialogButtons::YesNo,
                                         DialogButtons::YesCancel, DialogButtons::YesNoCancel}) {
         const auto [seen, answer] =
-            Answer([&] { return platform.MessageDlg(word, DialogKind::Warning, buttons); }, 0);
+            Answer([&] { return boxes.MessageDlg(word, DialogKind::Warning, buttons); }, 0);
         EXPECT_EQ(seen.Format, Qt::PlainText);
         EXPECT_EQ(seen.Text, word);
     }
     const auto [seen, answer] = Answer(
         [&] {
-            platform.ReportError(platform.ApplicationTitle(), word);
+            boxes.ReportError("Vok Timer", word);
             return DialogAnswer::Ok;
         },
         0);
@@ -159,7 +160,7 @@ TEST(QtPlatformTest, EveryBoxShowsItsTextAsPlainText) {
 
 // Started under nohup (SIGHUP ignored), the program must outlive its terminal: a signal
 // ignored at start stays ignored, while the others are caught, and given back as found.
-TEST(QtPlatformTest, ASignalIgnoredAtStartStaysIgnored) {
+TEST(QtEndingTest, ASignalIgnoredAtStartStaysIgnored) {
     const auto handlerOf = [](int number) {
         struct sigaction current {};
         ::sigaction(number, nullptr, &current);
@@ -170,8 +171,8 @@ TEST(QtPlatformTest, ASignalIgnoredAtStartStaysIgnored) {
     struct sigaction previous {};
     ::sigaction(SIGHUP, &ignore, &previous);
     {
-        QtPlatform platform;
-        platform.WhenAskedToEnd([] {});
+        QtEnding ending;
+        ending.WhenAskedToEnd([] {});
         EXPECT_EQ(handlerOf(SIGHUP), SIG_IGN);
         EXPECT_NE(handlerOf(SIGTERM), SIG_IGN);
         EXPECT_NE(handlerOf(SIGTERM), SIG_DFL) << "caught";
