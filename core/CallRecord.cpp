@@ -162,6 +162,12 @@ bool ReadNamedFields(const NamedFields& named, CallRecord& record) {
             return false;
         }
     }
+    if (const auto source = Named(named, "source")) {
+        if (!CallSourceNamed(*source)) {
+            return false;
+        }
+        record.Source = *CallSourceNamed(*source);
+    }
     if (record.State != CallState::Logging) {
         return true;
     }
@@ -202,6 +208,10 @@ std::string CallRecordText(const CallRecord& record) {
     // as it always did.
     if (record.CallPlan != Plan{}) {
         add("plan=" + PlanLineText(record.CallPlan));
+    }
+    // Likewise only for a call the phone stack started.
+    if (record.Source != CallSource::Hand) {
+        add("source=" + std::string(CallSourceName(record.Source)));
     }
     if (record.State == CallState::Logging) {
         add("logSize=" + std::to_string(record.EntryOffset));

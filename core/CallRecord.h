@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Band.h"
+#include "core/CallSource.h"
 #include "core/DateTime.h"
 #include "core/Plan.h"
 
@@ -31,8 +32,9 @@ enum class CallState {
 // append, unless the log's text ended at a byte 26 or without a line break) and "entry=" the
 // line appended; and
 // when the call is charged by a plan of the user's own, "plan=" that plan as one line
-// (PlanLineText). A reader skips a name it does not know. A record of the first format ("VokTimer
-// call 1", the eight fields alone) is a running call.
+// (PlanLineText); when the phone stack started its timing, "source=modem" or "source=calls".
+// A reader skips a name it does not know: a record without "source=" is a call timed by hand. A
+// record of the first format ("VokTimer call 1", the eight fields alone) is a running call.
 struct CallRecord {
     DateTime Start;
     std::string Day;
@@ -47,6 +49,8 @@ struct CallRecord {
     std::string Entry{};
     // The plan in effect at the Start, by which the call is charged to its end.
     Plan CallPlan{};
+    // Who started the timing.
+    CallSource Source = CallSource::Hand;
 
     friend bool operator==(const CallRecord&, const CallRecord&) = default;
 };

@@ -11,7 +11,8 @@
 namespace vok {
 
 // A call that a program in the folder is timing now, with the figures its window shows; or
-// one stopped, its entry offered and not yet in the log, with its final figures.
+// one stopped, its entry offered and not yet in the log, with its final figures. Its record
+// says who started the timing (Record.Source).
 struct LiveCall {
     CallRecord Record;
     std::int64_t ElapsedMs = 0;

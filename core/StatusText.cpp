@@ -33,7 +33,8 @@ std::string CallJson(const LiveCall& call) {
            ", \"nextVokInSeconds\": " +
            (call.Stopped() ? std::string("null")
                            : std::to_string(WholeSeconds(call.Use.NextVokInMs))) +
-           ", \"stopped\": " + (call.Stopped() ? "true" : "false") + "}";
+           ", \"stopped\": " + (call.Stopped() ? "true" : "false") +
+           ", \"source\": " + JsonString(CallSourceName(call.Record.Source)) + "}";
 }
 
 } // namespace

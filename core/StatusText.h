@@ -18,9 +18,10 @@ std::string StatusLineText(const CallStatus& status);
 // One JSON object: {"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": null},
 // the call's figures in place of null while one is timed. voksLeft is the units left at the
 // call's start; allowance is the plan's; a stopped call has "stopped": true and
-// "nextVokInSeconds": null. With a pace, "period" follows: {"first": "2026-12-01", "last":
-// "2026-12-31", "day": 16, "days": 31, "voksPerDayLeft": 37, "runsOutOn": "2026-12-27"}, the
-// day the allowance runs out at this pace, or null when it lasts the period.
+// "nextVokInSeconds": null; "source" says who started the timing: "hand", "modem" or "calls". With
+// a pace, "period" follows: {"first": "2026-12-01", "last": "2026-12-31", "day": 16, "days": 31,
+// "voksPerDayLeft": 37, "runsOutOn": "2026-12-27"}, the day the allowance runs out at this pace, or
+// null when it lasts the period.
 std::string StatusJsonText(const CallStatus& status,
                            const std::optional<PeriodPace>& pace = std::nullopt);
 

@@ -76,6 +76,40 @@ TEST(CallRecordTest, KeepsThePlanTheCallIsChargedBy) {
     }
 }
 
+// A call the phone stack started keeps its source; one timed by hand is written as before, so
+// that a record without the field, an older program's, reads as a hand call.
+TEST(CallRecordTest, KeepsWhoStartedTheTiming) {
+    struct SourceCase {
+        CallSource Source;
+        const char* Field; // after state=, or nothing
+    };
+    const SourceCase cases[] = {
+        {CallSource::Hand, ""},
+        {CallSource::Modem, "\tsource=modem"},
+        {CallSource::Calls, "\tsource=calls"},
+    };
+    for (const SourceCase& c : cases) {
+        SCOPED_TRACE(c.Field);
+        CallRecord record = Monday;
+        record.Source = c.Source;
+        std::string line = MondayLine;
+        line.insert(line.size() - 2, c.Field);
+        EXPECT_EQ(CallRecordText(record), line);
+        EXPECT_EQ(ParseCallRecord(line, "r"), record);
+        // Wherever it stands among the named fields, and beside a stopped state.
+        record.State = CallState::Stopped;
+        EXPECT_EQ(ParseCallRecord(CallRecordText(record), "r"), record);
+    }
+    std::string hand = MondayLine;
+    hand.insert(hand.size() - 2, "\tsource=hand");
+    EXPECT_EQ(ParseCallRecord(hand, "r"), Monday);
+    for (const std::string bad : {"source=", "source=Modem", "source=sip", "source=modem "}) {
+        std::string line = MondayLine;
+        line.insert(line.size() - 2, "\t" + bad);
+        EXPECT_THROW(ParseCallRecord(line, "r"), ConversionError) << bad;
+    }
+}
+
 TEST(CallRecordTest, SaysWhereTheCallIsOnItsWayToTheLog) {
     const std::string placed = MondayLine.substr(0, MondayLine.find("\tstate="));
     const struct {

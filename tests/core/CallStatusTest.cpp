@@ -41,11 +41,11 @@ TEST(CallStatusTest, ALiveCallShowsTheUnitsLeftNowAndTheWaitForTheNextVok) {
     const FiguresCase cases[] = {
         {562, Band::Daytime, 4500, "560 Voks left (9:20), call 00:00:04 Daytime, next Vok in 0:56",
          R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", )"
-         R"("voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 56, "stopped": false})"},
+         R"("voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 56, "stopped": false, "source": "hand"})"},
         // Nothing is charged until the first full second; the wait is rounded down.
         {562, Band::Daytime, 0, "562 Voks left (9:22), call 00:00:00 Daytime, next Vok in 0:01",
          R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 0, "band": "Daytime", )"
-         R"("voksUsed": 0, "voksLeftAfter": 562, "nextVokInSeconds": 1, "stopped": false})"},
+         R"("voksUsed": 0, "voksLeftAfter": 562, "nextVokInSeconds": 1, "stopped": false, "source": "hand"})"},
         {562, Band::Daytime, 999, "562 Voks left (9:22), call 00:00:00 Daytime, next Vok in 0:00",
          nullptr},
         {562, Band::Daytime, 1000, "560 Voks left (9:20), call 00:00:01 Daytime, next Vok in 1:00",
@@ -56,7 +56,7 @@ TEST(CallStatusTest, ALiveCallShowsTheUnitsLeftNowAndTheWaitForTheNextVok) {
         {562, Band::Evening, 61'000,
          "560 Voks left (9:20), call 00:01:01 Evening, next Vok in 1:00",
          R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 61, "band": "Evening", )"
-         R"("voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 60, "stopped": false})"},
+         R"("voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 60, "stopped": false, "source": "hand"})"},
         // Past the allowance the units left go below zero, as the window shows them.
         {1, Band::Daytime, 61'000, "-3 Voks left (0:-3), call 00:01:01 Daytime, next Vok in 1:00",
          nullptr},
@@ -90,7 +90,7 @@ TEST(CallStatusTest, AStoppedCallShowsItsFinalFiguresAndNoWait) {
         // Stopped at 3 s, polled much later: 3 s and 2 units, however long the box is open.
         {CallState::Stopped, 3'000, "560 Voks left (9:20), call 00:00:03 Daytime, stopped",
          R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 3, "band": "Daytime", )"
-         R"("voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": null, "stopped": true})"},
+         R"("voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": null, "stopped": true, "source": "hand"})"},
         // A recovered 3-minute call being offered, or its entry being appended.
         {CallState::Stopped, 180'000, "556 Voks left (9:16), call 00:03:00 Daytime, stopped",
          nullptr},
@@ -125,10 +125,31 @@ TEST(CallStatusTest, ALiveCallIsChargedByThePlanOfItsStart) {
     // charged at 31 s.
     EXPECT_EQ(StatusLineText(status),
               "560 Voks left (4:40), call 00:00:04 Daytime, next Vok in 0:26");
-    EXPECT_EQ(StatusJsonText(status),
-              R"({"voksLeft": 562, "hoursMinutes": "4:41", "allowance": 600, "call": )"
-              R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", )"
-              R"("voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 26, "stopped": false}})");
+    EXPECT_EQ(
+        StatusJsonText(status),
+        R"({"voksLeft": 562, "hoursMinutes": "4:41", "allowance": 600, "call": )"
+        R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", )"
+        R"("voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 26, "stopped": false, "source": "hand"}})");
+}
+
+// The JSON says who started the timing; the line is the same for every source.
+TEST(CallStatusTest, TheJsonNamesWhoStartedTheTiming) {
+    const std::pair<CallSource, const char*> cases[] = {
+        {CallSource::Hand, "hand"}, {CallSource::Modem, "modem"}, {CallSource::Calls, "calls"}};
+    for (const auto& [source, name] : cases) {
+        SCOPED_TRACE(name);
+        CallRecord call = CallOf(Band::Daytime, 4500);
+        call.Source = source;
+        const CallStatus status = StatusOf(562, call, true, NowMs);
+        EXPECT_EQ(StatusLineText(status),
+                  "560 Voks left (9:20), call 00:00:04 Daytime, next Vok in 0:56");
+        EXPECT_EQ(StatusJsonText(status),
+                  std::string(R"({"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, )"
+                              R"("call": {"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, )"
+                              R"("band": "Daytime", "voksUsed": 2, "voksLeftAfter": 560, )"
+                              R"("nextVokInSeconds": 56, "stopped": false, "source": ")") +
+                      name + "\"}}");
+    }
 }
 
 TEST(CallStatusTest, WithoutALiveCallOnlyTheUnitsLeftAreShown) {
@@ -333,7 +354,7 @@ TEST_F(CallStatusFolderTest, ALiveCallIsShownByItsOwnPlanAfterAPlanEdit) {
     const char* const ownJson =
         R"({"voksLeft": 962, "hoursMinutes": "8:01", "allowance": 1000, "call": )"
         R"({"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", )"
-        R"("voksUsed": 2, "voksLeftAfter": 960, "nextVokInSeconds": 26, "stopped": false}})";
+        R"("voksUsed": 2, "voksLeftAfter": 960, "nextVokInSeconds": 26, "stopped": false, "source": "hand"}})";
     const char* const ownLine = "960 Voks left (8:00), call 00:00:04 Daytime, next Vok in 0:26";
     const MidCallPlanCase cases[] = {
         {"plan edited", "allowance = 300\n", Lock::Held, ownLine, ownJson},

@@ -36,7 +36,7 @@ sleep 2.5 # the box stays open
 [[ "$(status)" == "$first" ]] || fail "the stopped call's figures moved: '$first', then '$(status)'"
 [[ "$first" =~ ^598\ Voks\ left\ \(9:58\),\ call\ 00:00:0[2-4]\ Daytime,\ stopped$ ]] ||
   fail "status while Stop's box is open: '$first'"
-[[ "$first_json" == *'"voksUsed": 2, "voksLeftAfter": 598, "nextVokInSeconds": null, "stopped": true}}' ]] ||
+[[ "$first_json" == *'"voksUsed": 2, "voksLeftAfter": 598, "nextVokInSeconds": null, "stopped": true, "source": "hand"}}' ]] ||
   fail "JSON while Stop's box is open: $first_json"
 answer_dialog "Confirm"
 wait_for "! [[ -f voklog.call ]]" "record kept after Yes"

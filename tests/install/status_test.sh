@@ -91,9 +91,9 @@ killed_call() {
 line562="562 Voks left (9:22)"
 json562='{"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": null}'
 live_line="560 Voks left (9:20), call 00:00:04 Daytime, next Vok in 0:56"
-live_json='{"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": {"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", "voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 56, "stopped": false}}'
+live_json='{"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": {"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", "voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": 56, "stopped": false, "source": "hand"}}'
 stopped_line="560 Voks left (9:20), call 00:00:04 Daytime, stopped"
-stopped_json='{"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": {"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", "voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": null, "stopped": true}}'
+stopped_json='{"voksLeft": 562, "hoursMinutes": "9:22", "allowance": 600, "call": {"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", "voksUsed": 2, "voksLeftAfter": 560, "nextVokInSeconds": null, "stopped": true, "source": "hand"}}'
 
 # A loaded machine may run the status a few seconds after the stand-in started its call: the
 # same figures then, with the elapsed time and the countdown (to the end of a block of the
@@ -121,7 +121,7 @@ badplan=$'# mine\nalowance = 1000\n'
 words1000="1000 Voks a period. Monday to Friday 08:00–18:00: 2 Voks per 30 seconds; otherwise 1 per 30 seconds. Every started block of 30 seconds is charged. Warning below 50 left."
 # A call started under plan1000, 2 units after 4 s; the plan edited or broken meanwhile.
 own_line="960 Voks left (8:00), call 00:00:04 Daytime, next Vok in 0:26"
-own_json='{"voksLeft": 962, "hoursMinutes": "8:01", "allowance": 1000, "call": {"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", "voksUsed": 2, "voksLeftAfter": 960, "nextVokInSeconds": 26, "stopped": false}}'
+own_json='{"voksLeft": 962, "hoursMinutes": "8:01", "allowance": 1000, "call": {"start": "2026-12-14T10:00:00", "elapsedSeconds": 4, "band": "Daytime", "voksUsed": 2, "voksLeftAfter": 960, "nextVokInSeconds": 26, "stopped": false, "source": "hand"}}'
 words600="600 Voks a period. Monday to Friday 08:00–18:00: 2 Voks a minute; otherwise 1 a minute. Every started minute is charged. Warning below 10 left."
 
 # name | log (562, bad: 562 and a bad line, oops: 562 and a bad fifth line, fifo, -: none; with
