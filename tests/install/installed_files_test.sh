@@ -44,6 +44,9 @@ desktop="$prefix/share/applications/$id.desktop"
 metainfo="$prefix/share/metainfo/$id.metainfo.xml"
 [[ "$(sed -n 's/^Icon=//p' "$desktop")" == "$id" ]] || fail "desktop entry's Icon"
 [[ "$(sed -n 's/^Exec=//p' "$desktop")" == voktimer ]] || fail "desktop entry's Exec"
+# Phone shells (Phosh) list only the programs whose entry says they fit a phone.
+[[ "$(sed -n 's/^X-Purism-FormFactor=//p' "$desktop")" == "Workstation;Mobile;" ]] ||
+  fail "desktop entry's form factors: $(grep FormFactor "$desktop" || echo none)"
 grep -Fq "<id>$id</id>" "$metainfo" || fail "AppStream id"
 grep -Fq "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" || fail "AppStream launchable"
 grep -Eq "<release version=\"$version\" date=\"[0-9]{4}-[0-9]{2}-[0-9]{2}\"" "$metainfo" ||
