@@ -1,17 +1,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Counts the pixels of one colour on an Xvfb screen kept as an XWD file (Xvfb -fbdir).
+"""Reads an Xvfb screen kept as an XWD file (Xvfb -fbdir).
 
   screen_pixels.py FILE RRGGBB          prints how many pixels are exactly that colour
   screen_pixels.py FILE RRGGBB where    prints their count and the middle of the box round them
                                         (x and y, a space between), or 0 alone for none
+  screen_pixels.py FILE png OUT         writes the screen to OUT as a PNG, a screenshot to keep
 """
 import struct
 import sys
+import zlib
 
 
-def main():
-    path, colour = sys.argv[1], int(sys.argv[2], 16)
-    where = sys.argv[3:] == ["where"]
+def read_screen(path):
+    """The screen's width, height and rows, each row a tuple of 0xRRGGBB pixels."""
     with open(path, "rb") as screen:
         data = screen.read()
     fields = struct.unpack(">25I", data[:100])
@@ -21,18 +22,48 @@ def main():
         sys.exit(f"a screen of {bits_per_pixel} bits a pixel, depth {depth}: not read here")
     start = header_size + 12 * ncolors
     order = "<" if byte_order == 0 else ">"
-    count = 0
-    left, top, right, bottom = width, height, -1, -1
-    for y in range(height):
-        row = data[start + y * bytes_per_line : start + y * bytes_per_line + 4 * width]
-        for x, pixel in enumerate(struct.unpack(f"{order}{width}I", row)):
-            if pixel & 0xFFFFFF == colour:
-                count += 1
+    rows = [
+        tuple(pixel & 0xFFFFFF for pixel in struct.unpack(
+            f"{order}{width}I", data[start + y * bytes_per_line : start + y * bytes_per_line + 4 * width]))
+        for y in range(height)
+    ]
+    return width, height, rows
+
+
+def count(rows, colour, where):
+    total = 0
+    left, top, right, bottom = len(rows[0]) if rows else 0, len(rows), -1, -1
+    for y, row in enumerate(rows):
+        for x, pixel in enumerate(row):
+            if pixel == colour:
+                total += 1
                 left, top, right, bottom = min(left, x), min(top, y), max(right, x), max(bottom, y)
-    if where and count:
-        print(count, (left + right) // 2, (top + bottom) // 2)
+    if where and total:
+        print(total, (left + right) // 2, (top + bottom) // 2)
     else:
-        print(count)
+        print(total)
+
+
+def write_png(width, height, rows, out):
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    raw = b"".join(
+        b"\0" + b"".join(struct.pack(">I", pixel)[1:] for pixel in row) for row in rows)
+    with open(out, "wb") as png:
+        png.write(b"\x89PNG\r\n\x1a\n")
+        png.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        png.write(chunk(b"IDAT", zlib.compress(raw, 6)))
+        png.write(chunk(b"IEND", b""))
+
+
+def main():
+    path, what = sys.argv[1], sys.argv[2]
+    width, height, rows = read_screen(path)
+    if what == "png":
+        write_png(width, height, rows, sys.argv[3])
+    else:
+        count(rows, int(what, 16), sys.argv[3:] == ["where"])
 
 
 main()
