@@ -50,7 +50,7 @@ int main(int argc, char* argv[]) {
     Add<QLineEdit>(*client, 5);
     AddLabels(*client, 15);
     AddButtons(*client, 8);
-    main.resize(358, 319);
+    main.resize(352, 319);
 
     // The call log window, a dialog: a text memo and 2 buttons.
     QDialog log;

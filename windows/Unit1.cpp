@@ -78,7 +78,9 @@ void TForm1::BuildControls() {
 
     auto* client = new QWidget(this);
     setCentralWidget(client);
-    client->setFixedSize(ClientWidth(366), ClientHeight(347) - 19);
+    // 360 wide with its frame, a phone's screen at scale 2: the controls end 15 pixels short
+    // of the right edge, so a frame of 4 pixels a side leaves no need to scroll sideways.
+    client->setFixedSize(ClientWidth(360), ClientHeight(347) - 19);
     QWidget& c = *client;
 
     StartDisp = MakeEdit(c, 24, 24, 89, 24, 13);

@@ -4,17 +4,22 @@
 # QT_SCALE_FACTOR=2, 360 x 640 of Qt's, under a real window manager (openbox), so that windows
 # have their frames and close buttons. Every control of both windows, on every tab, lies inside
 # the screen (read through the accessibility bus, in Qt's pixels), and so does each window's
-# frame (read from the X server, in the screen's). The pace sentence, which warns here, is read
-# out as what it says, beside a sign named "Warning".
+# frame (read from the X server, in the screen's); neither scrolls sideways, and the main window,
+# laid out in pixels, leaves room for a frame of 4 pixels a side, as desktops draw at scale 2.
+# The pace sentence, which warns here, is read out as what it says, beside a sign named
+# "Warning". Screenshots of both are kept, to be looked at, as small_screen_*.png in the
+# working folder.
 #   small_screen_test.sh PROGRAM
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/private_session.sh"
 program="$(realpath "$1")"
 here="$(realpath "$(dirname "${BASH_SOURCE[0]}")")"
+shots="$PWD"
 
 export QT_SCALE_FACTOR=2
 scale=2
 screen_size=720x1280
+screen_file=1
 source "$here/x_session.sh"
 source "$here/accessibility_bus.sh"
 
@@ -32,6 +37,17 @@ controls_inside() {
     }')"
   [[ -z "$outside" ]] || fail "$where: off the screen: $outside"
 }
+# No horizontal scroll bar shows in the window so titled.
+no_sideways_scrolling() {
+  local bars
+  bars="$(tree places | awk -F'|' -v role="$1: scroll bar" 'index($0, role) == 1 {
+      split($3, box, " ")
+      if (box[3] > box[4]) print
+    }')"
+  [[ -z "$bars" ]] || fail "$2 scrolls sideways: $bars"
+}
+# The screen as it is now, kept as small_screen_NAME.png.
+screenshot() { /usr/bin/python3 "$here/screen_pixels.py" "$work/Xvfb_screen0" png "$shots/small_screen_$1.png"; }
 # The window's frame, title bar and borders included, lies inside the screen's 720 x 1280;
 # "where" is set to what it is when not.
 frame_inside() {
@@ -63,6 +79,12 @@ printf '[period]\nstarts = %s\nlength = "1 month"\n' "$(date +%Y-%m-%d)" >vokpla
 start_program
 find_main_window
 inside "$main_window" "Vok Timer" "the main window"
+no_sideways_scrolling "Vok Timer" "the main window"
+# 360 wide with the frame it is laid out for: openbox's borders here are narrower.
+eval "$(xdotool getwindowgeometry --shell "$main_window")"
+((WIDTH + 2 * 4 * scale <= 720)) ||
+  fail "the main window is $((WIDTH / scale)) wide: with a frame of 4 pixels a side it is wider than 360"
+screenshot main
 
 click_on Period "menu item"
 period="$(dialog_named Period)" || fail "no Period window"
@@ -71,9 +93,11 @@ for tab in "This period" "Past periods" "Plan"; do
   click_on "$tab" "page tab"
   sleep 0.3
   controls_inside Period "the Period window's $tab tab"
+  no_sideways_scrolling Period "the Period window's $tab tab"
 done
 click_on "This period" "page tab"
 sleep 0.3
+screenshot period
 dump="$(tree dump)"
 grep -Eq '^Period: label\|At this pace the allowance runs out on [0-9/]+, [0-9]+ days? before the period ends\.\|' <<<"$dump" ||
   fail "the pace sentence is not read as what it says: $(grep '^Period: label' <<<"$dump")"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/CallRecord.h"
 #include "tests/ui/FormsFixture.h"
+#include "windows/widgets/FormLayout.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -153,6 +154,28 @@ INSTANTIATE_TEST_SUITE_P(
                       CallCase{"ADayAndThirtySeconds", Monday, 20, 0, 0, 0, 24 * 3600000 + 30000,
                                "Evening", "1441   Mon   14/12/26   20:00:00   24:00:30"}),
     [](const auto& tested) { return std::string(tested.param.Name); });
+
+// A phone's screen at scale 2 is 360 wide: with the frame it is laid out for the window fits,
+// and every control, each label grown to the widest figures it shows, lies inside it.
+TEST_F(MainWindowTest, FitsAPhonesWidthWithItsFrameAndHoldsEveryControl) {
+    WriteLogWithUnits({2500}); // far below zero: the longest figures
+    SetClock(Monday, 10, 0);
+    StartProgram();
+    Form1().Start->click();
+    platform.Advance(25 * 3'600'000 + 30'000);
+    Tick();
+    ASSERT_EQ(Form1().Elapsed->text(), "25:00:30");
+    EXPECT_LE(Form1().width(), ClientWidth(360));
+    const QWidget& client = *Form1().centralWidget();
+    for (const QWidget* control : client.findChildren<QWidget*>()) {
+        if (control->isVisible()) {
+            EXPECT_TRUE(client.rect().contains(control->geometry()))
+                << control->accessibleName().toStdString() << " "
+                << control->objectName().toStdString() << " at " << control->x() << ","
+                << control->y() << " " << control->width() << "x" << control->height();
+        }
+    }
+}
 
 TEST_F(MainWindowTest, AnsweringNoWritesNothingButStillTallies) {
     WriteLogWithUnits({5});
