@@ -82,18 +82,18 @@ constexpr int MostPaceReads = 5;
 std::string StatusJson() {
     for (int read = 1;; ++read) {
         const CallStatus status = ReadCallStatus(BootClockNowMs());
-        if (!status.InEffect.Period) {
+        if (!status.CountedBy.Period) {
             return StatusJsonText(status);
         }
         const CivilDate today = LocalToday();
         const LogByDay log = ReadLogByDay(std::string(DefaultLogFileName), today);
-        if (CheckedSub(std::int64_t{status.InEffect.Allowance}, log.Sum) != status.VoksLeft &&
+        if (CheckedSub(std::int64_t{status.CountedBy.Allowance}, log.Sum) != status.VoksLeft &&
             read < MostPaceReads) {
             continue;
         }
         const std::int32_t running = status.Call ? status.Call->Use.VoksUsed : 0;
         return StatusJsonText(
-            status, PaceOf(SumByDay(log.Lines), log.Sum, status.InEffect, today, running));
+            status, PaceOf(SumByDay(log.Lines), log.Sum, status.CountedBy, today, running));
     }
 }
 

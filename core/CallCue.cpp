@@ -9,7 +9,7 @@
 namespace vok {
 
 std::optional<CueMoment> NextCue(std::int64_t elapsedMs, std::int64_t afterChargeMs,
-                                 const Plan& plan) {
+                                 const Tariff& plan) {
     if (!plan.CueSecondsBefore) {
         return std::nullopt;
     }

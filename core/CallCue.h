@@ -21,6 +21,6 @@ struct CueMoment {
 // cued; -1 for none yet), so that each charge is cued once. A charge whose cue time had passed
 // when the call was at elapsedMs gets none. Nothing without the plan's cue.
 std::optional<CueMoment> NextCue(std::int64_t elapsedMs, std::int64_t afterChargeMs,
-                                 const Plan& plan);
+                                 const Tariff& plan);
 
 } // namespace vok

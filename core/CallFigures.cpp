@@ -8,7 +8,7 @@
 
 namespace vok {
 
-CallUse UseOfCall(Band band, std::int64_t elapsedMs, const Plan& plan) {
+CallUse UseOfCall(Band band, std::int64_t elapsedMs, const Tariff& plan) {
     CallUse use;
     use.Elapsed = ElapsedText(elapsedMs);
     use.Minutes = BlocksOfElapsed(elapsedMs, plan);
@@ -17,18 +17,18 @@ CallUse UseOfCall(Band band, std::int64_t elapsedMs, const Plan& plan) {
     return use;
 }
 
-std::int32_t UnitsOfEnteredCall(Band band, std::int32_t minutes, const Plan& plan) {
+std::int32_t UnitsOfEnteredCall(Band band, std::int32_t minutes, const Tariff& plan) {
     // Any 32-bit count of minutes in milliseconds fits 64 bits.
     return UseOfCall(band, std::int64_t{minutes} * MsPerMinute, plan).VoksUsed;
 }
 
-std::string UnitsAsHoursMinutes(std::int32_t units, const Plan& plan) {
+std::string UnitsAsHoursMinutes(std::int32_t units, const Tariff& plan) {
     // At most 2^31 x 3600 before the division: no overflow in 64 bits.
     const std::int64_t seconds = std::int64_t{units} * plan.BlockSeconds;
     return HoursMinutesText(seconds / (std::int64_t{60} * plan.OffPeakUnits));
 }
 
-VoksLeftNow LeftAfterCall(std::int32_t voksLeftAtStart, std::int32_t voksUsed, const Plan& plan) {
+VoksLeftNow LeftAfterCall(std::int32_t voksLeftAtStart, std::int32_t voksUsed, const Tariff& plan) {
     const std::int32_t left = CheckedSub(voksLeftAtStart, voksUsed);
     return {left, UnitsAsHoursMinutes(left, plan)};
 }

@@ -19,16 +19,16 @@ struct CallUse {
     std::int64_t NextVokInMs = 0; // until the next started block is charged
 };
 
-CallUse UseOfCall(Band band, std::int64_t elapsedMs, const Plan& plan = Plan{});
+CallUse UseOfCall(Band band, std::int64_t elapsedMs, const Tariff& plan = Tariff{});
 
 // The units of a call entered by hand as lasting minutes: charged as minutes x 60 seconds
 // timed, by the same rules.
-std::int32_t UnitsOfEnteredCall(Band band, std::int32_t minutes, const Plan& plan);
+std::int32_t UnitsOfEnteredCall(Band band, std::int32_t minutes, const Tariff& plan);
 
 // The off-peak time that units buy under the plan, as hours and minutes: units x block
 // seconds / (60 x off-peak units), in whole minutes toward zero, through HoursMinutesText.
 // By the built-in plan, the units themselves: 562 -> "9:22".
-std::string UnitsAsHoursMinutes(std::int32_t units, const Plan& plan = Plan{});
+std::string UnitsAsHoursMinutes(std::int32_t units, const Tariff& plan = Tariff{});
 
 // The units left once a call's units are taken from those left at its start.
 struct VoksLeftNow {
@@ -37,6 +37,6 @@ struct VoksLeftNow {
 };
 
 VoksLeftNow LeftAfterCall(std::int32_t voksLeftAtStart, std::int32_t voksUsed,
-                          const Plan& plan = Plan{});
+                          const Tariff& plan = Tariff{});
 
 } // namespace vok

@@ -206,7 +206,7 @@ std::string CallRecordText(const CallRecord& record) {
     add("state=" + std::string(StateName(record.State)));
     // Written only for a plan of the user's own, so that a record of the built-in plan reads
     // as it always did.
-    if (record.CallPlan != Plan{}) {
+    if (record.CallPlan != Tariff{}) {
         add("plan=" + PlanLineText(record.CallPlan));
     }
     // Likewise only for a call the phone stack started.

@@ -47,8 +47,8 @@ struct CallRecord {
     // While Logging: where the entry begins in the log, and the entry.
     std::int64_t EntryOffset = 0;
     std::string Entry{};
-    // The plan in effect at the Start, by which the call is charged to its end.
-    Plan CallPlan{};
+    // The tariff in effect at the Start, by which the call is charged to its end.
+    Tariff CallPlan{};
     // Who started the timing.
     CallSource Source = CallSource::Hand;
 

@@ -17,23 +17,23 @@ std::int32_t VoksLeftNowOf(const CallStatus& status) {
 
 std::string HoursMinutesLeftNowOf(const CallStatus& status) {
     return status.Call ? status.Call->LeftNow.HoursMinutes
-                       : UnitsAsHoursMinutes(status.VoksLeft, status.InEffect);
+                       : UnitsAsHoursMinutes(status.VoksLeft, status.CountedBy);
 }
 
 CallStatus StatusOf(std::int32_t voksLeft, const std::optional<CallRecord>& record,
-                    bool recordIsLive, std::int64_t nowMs, const Plan& inEffect) {
+                    bool recordIsLive, std::int64_t nowMs, const Tariff& inEffect) {
     CallStatus status;
     status.VoksLeft = voksLeft;
-    status.InEffect = inEffect;
+    status.CountedBy = inEffect;
     if (!record || !recordIsLive) {
         return status;
     }
-    status.InEffect = record->CallPlan;
+    status.CountedBy = record->CallPlan;
     // Both readings are of the one boot-time clock and at most 18 digits: no overflow.
     const std::int64_t elapsedMs =
         record->State == CallState::Running ? nowMs - record->BootClockStartMs : record->ElapsedMs;
     // Charged by the plan in effect at its Start, as its program charges it.
-    const Plan& plan = record->CallPlan;
+    const Tariff& plan = record->CallPlan;
     const CallUse use = UseOfCall(record->Rate, elapsedMs, plan);
     status.Call = LiveCall{*record, elapsedMs, use, LeftAfterCall(voksLeft, use.VoksUsed, plan)};
     return status;
@@ -47,7 +47,7 @@ constexpr int MostReads = 20;
 
 // The plan beside the log, read first as every count reads it, or why it cannot be.
 struct PlanRead {
-    Plan Now;
+    Tariff Now; // the status needs no switch
     std::exception_ptr Failure;
 };
 
@@ -93,7 +93,7 @@ CallStatus ReadCallStatus(std::int64_t nowMs) {
         if (!live && plan.Failure) {
             std::rethrow_exception(plan.Failure);
         }
-        const Plan& countedBy = live ? record->CallPlan : plan.Now;
+        const Tariff& countedBy = live ? record->CallPlan : plan.Now;
         return StatusOf(VoksLeftOf(log.Sum, countedBy.Allowance), record, live, nowMs, countedBy);
     }
 }

@@ -28,7 +28,7 @@ struct LiveCall {
 struct CallStatus {
     std::int32_t VoksLeft = 0;
     std::optional<LiveCall> Call;
-    Plan InEffect;
+    Tariff CountedBy;
 };
 
 // The units left now: those the log leaves, less the running call's.
@@ -43,7 +43,7 @@ std::string HoursMinutesLeftNowOf(const CallStatus& status);
 // call; with one, voksLeft must be counted by the call's own plan, which then counts
 // everything.
 CallStatus StatusOf(std::int32_t voksLeft, const std::optional<CallRecord>& record,
-                    bool recordIsLive, std::int64_t nowMs, const Plan& inEffect = Plan{});
+                    bool recordIsLive, std::int64_t nowMs, const Tariff& inEffect = Tariff{});
 
 // Reads the plan, the log, the call record and its lock in the working folder. Creates, changes and
 // locks nothing. A record that changed while the log was read is read again, so that a call

@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, 7> MondayFirst{"Mon", "Tue", "Wed", "Thu"
 
 // Whether the day may be in the peak band. A day that names no day of the week (a date the
 // calendar does not have) goes by the time alone, as a weekday, when the plan has peak days.
-bool MayBePeakDay(std::string_view shortDayName, const Plan& plan) {
+bool MayBePeakDay(std::string_view shortDayName, const Tariff& plan) {
     const auto day = std::find(MondayFirst.begin(), MondayFirst.end(), shortDayName);
     if (day != MondayFirst.end()) {
         return plan.PeakDays[static_cast<std::size_t>(day - MondayFirst.begin())];
@@ -39,19 +39,20 @@ std::int32_t StartedBlocks(std::int64_t elapsedMs, std::int64_t blockMs) {
 }
 
 // The first moment a call is charged at all: its first full second, or the free time.
-std::int64_t FirstChargedMs(const Plan& plan) {
+std::int64_t FirstChargedMs(const Tariff& plan) {
     return std::max(MsPerSecond, MsOfSeconds(plan.FreeSeconds));
 }
 
 } // namespace
 
-Band BandOfTimedCall(std::string_view shortDayName, std::int64_t msOfDay, const Plan& plan) {
+Band BandOfTimedCall(std::string_view shortDayName, std::int64_t msOfDay, const Tariff& plan) {
     return !MayBePeakDay(shortDayName, plan) || msOfDay < plan.PeakFromMs || msOfDay > plan.PeakToMs
                ? Band::Evening
                : Band::Daytime;
 }
 
-Band BandOfEnteredCall(std::string_view shortDayName, std::int64_t startMsOfDay, const Plan& plan) {
+Band BandOfEnteredCall(std::string_view shortDayName, std::int64_t startMsOfDay,
+                       const Tariff& plan) {
     return !MayBePeakDay(shortDayName, plan) || startMsOfDay <= plan.PeakFromMs ||
                    startMsOfDay > plan.PeakToMs
                ? Band::Evening
@@ -62,7 +63,7 @@ std::int32_t MinutesOfElapsed(std::int64_t elapsedMs) {
     return StartedBlocks(elapsedMs, MsPerMinute);
 }
 
-std::int32_t BlocksOfElapsed(std::int64_t elapsedMs, const Plan& plan) {
+std::int32_t BlocksOfElapsed(std::int64_t elapsedMs, const Tariff& plan) {
     if (elapsedMs < FirstChargedMs(plan)) {
         return 0;
     }
@@ -71,7 +72,7 @@ std::int32_t BlocksOfElapsed(std::int64_t elapsedMs, const Plan& plan) {
                     StartedBlocks(MsOfSeconds(plan.MinimumSeconds), blockMs));
 }
 
-std::int64_t MsToNextBlock(std::int64_t elapsedMs, const Plan& plan) {
+std::int64_t MsToNextBlock(std::int64_t elapsedMs, const Tariff& plan) {
     const std::int64_t elapsed = std::max(elapsedMs, std::int64_t{0});
     const std::int64_t firstMs = FirstChargedMs(plan);
     if (elapsed < firstMs) {
@@ -83,7 +84,7 @@ std::int64_t MsToNextBlock(std::int64_t elapsedMs, const Plan& plan) {
     return charged * MsOfSeconds(plan.BlockSeconds) + MsPerSecond - elapsed;
 }
 
-std::int32_t UnitsFor(std::int32_t blocks, Band band, const Plan& plan) {
+std::int32_t UnitsFor(std::int32_t blocks, Band band, const Tariff& plan) {
     return CheckedMul(blocks, band == Band::Evening ? plan.OffPeakUnits : plan.PeakUnits);
 }
 

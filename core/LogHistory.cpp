@@ -70,7 +70,7 @@ std::string HistoryFileName(const CivilDate& day, int copy) {
     return name + ".txt";
 }
 
-CivilDate HistoryFileDay(const CivilDate& resetDay, const Plan& plan,
+CivilDate HistoryFileDay(const CivilDate& resetDay, const Tariff& plan,
                          const std::optional<CivilDate>& lastEntryDay) {
     if (!plan.Period) {
         return resetDay;

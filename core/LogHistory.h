@@ -22,7 +22,7 @@ std::string HistoryFileName(const CivilDate& day, int copy = 1);
 // The day a closing period's file is named by: the day of the reset; with a plan period, the
 // last day of the period the closing log's latest entry (not after the reset) falls in, or of
 // the one holding the reset day when it has no dated entry.
-CivilDate HistoryFileDay(const CivilDate& resetDay, const Plan& plan = Plan{},
+CivilDate HistoryFileDay(const CivilDate& resetDay, const Tariff& plan = Tariff{},
                          const std::optional<CivilDate>& lastEntryDay = std::nullopt);
 
 // Where a reset keeps the period it closes.

@@ -50,7 +50,7 @@ bool NameCanGo(const std::string& path) {
 // SplitLogAt leaves to close. The entries' dates are read only where they matter: for the
 // lines that stay, and for the name of a plan period's history file.
 SplitLog ClosingPart(std::string_view bytes, const std::optional<CivilDate>& keepFrom,
-                     const std::optional<PeriodHistory>& history, const Plan& plan) {
+                     const std::optional<PeriodHistory>& history, const Tariff& plan) {
     if (keepFrom || (history && plan.Period)) {
         return SplitLogAt(bytes, keepFrom, history ? history->Day : *keepFrom);
     }

@@ -5,7 +5,7 @@
 
 namespace vok {
 
-std::optional<PeriodBoundary> BoundaryOf(const Plan& plan, const LogByDay& log,
+std::optional<PeriodBoundary> BoundaryOf(const Tariff& plan, const LogByDay& log,
                                          const CivilDate& today) {
     if (!plan.Period) {
         return std::nullopt;

@@ -17,7 +17,7 @@ struct PeriodBoundary {
 };
 
 // None without a plan period.
-std::optional<PeriodBoundary> BoundaryOf(const Plan& plan, const LogByDay& log,
+std::optional<PeriodBoundary> BoundaryOf(const Tariff& plan, const LogByDay& log,
                                          const CivilDate& today);
 
 // Whether to offer a reset at this boundary: only a log with entries dated before the first

@@ -84,7 +84,7 @@ PaceDays ReadPaceDays(const std::string& logPath, const CivilDate& today) {
     }
 }
 
-PeriodPace PaceOf(const UseByDay& days, std::int64_t sum, const Plan& plan, const CivilDate& today,
+PeriodPace PaceOf(const UseByDay& days, std::int64_t sum, const Tariff& plan, const CivilDate& today,
                   std::int64_t runningCallUnits) {
     PeriodPace pace;
     pace.Allowance = plan.Allowance;

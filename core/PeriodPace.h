@@ -44,8 +44,8 @@ struct PeriodPace {
 
 // The figures from the log's days and sum (the tally's), today's date, and the units of a call
 // being timed, which count as today's.
-PeriodPace PaceOf(const UseByDay& days, std::int64_t sum, const Plan& plan, const CivilDate& today,
-                  std::int64_t runningCallUnits = 0);
+PeriodPace PaceOf(const UseByDay& days, std::int64_t sum, const Tariff& plan,
+                  const CivilDate& today, std::int64_t runningCallUnits = 0);
 
 // The log read by day for the pace, as the Period window and the pace notice read it after a
 // count: its days and sum, or none where it cannot be read, and then the error's message (the

@@ -6,8 +6,10 @@
 #include "core/ZeroPadded.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstddef>
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -38,13 +40,11 @@ constexpr std::int32_t MaxBlockSeconds = 3600;
 constexpr std::int32_t MaxCallSeconds = 86'400; // the longest minimum or free time: a day
 constexpr std::int32_t MaxPeriodCount = 1000;
 constexpr std::int32_t MaxCueSeconds = 59;
-constexpr std::size_t MostPlanBytes = 65'536;
 
 // Raises the error for the value or key at a place: "vokplan.toml:3:13: <what>".
 [[noreturn]] void RefuseAt(std::string_view name, std::uint32_t line, std::uint32_t column,
                            std::string_view what) {
-    throw PlanError(std::string(name) + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                    ": " + std::string(what));
+    throw PlanError(name, PlanPlace{line, column}, what);
 }
 
 [[noreturn]] void Refuse(std::string_view name, const toml::source_region& where,
@@ -362,7 +362,22 @@ void ReadCue(TableReader& root, Plan& plan) {
     cue->RefuseUnknownKeys();
 }
 
-Plan PlanOfTable(TableReader& root) {
+void ReadPhone(TableReader& root, PhoneSwitches& phone) {
+    auto table = root.Table("phone");
+    if (!table) {
+        return;
+    }
+    phone.Watch = table->Flag("watch").value_or(phone.Watch);
+    phone.Incoming = table->Flag("incoming").value_or(phone.Incoming);
+    phone.Ask = table->Flag("ask").value_or(phone.Ask);
+    table->RefuseUnknownKeys();
+}
+
+// Where a plan is read from: its file holds the switches; a call record's line holds the tariff
+// alone, but one of an earlier release may hold "tray", which is passed over.
+enum class PlanSource { File, Line };
+
+Plan PlanOfTable(TableReader& root, PlanSource source) {
     Plan plan;
     plan.Allowance = root.Whole("allowance", 1, MaxAllowance).value_or(plan.Allowance);
     // Without its own threshold, a small allowance warns from its whole figure down.
@@ -374,6 +389,9 @@ Plan PlanOfTable(TableReader& root) {
     ReadBlocks(root, plan);
     ReadPeriod(root, plan);
     ReadCue(root, plan);
+    if (source == PlanSource::File) {
+        ReadPhone(root, plan.Phone);
+    }
     root.RefuseUnknownKeys();
     return plan;
 }
@@ -386,10 +404,11 @@ std::optional<std::string> ValueOf(std::string_view key) {
     if (key == "warn_below") {
         return "must be a whole number from 0 to the allowance";
     }
-    if (key == "tray") {
+    if (key == "tray" || key == "phone.watch" || key == "phone.incoming" || key == "phone.ask") {
         return std::string(TrueOrFalse);
     }
-    if (key == "peak" || key == "offpeak" || key == "blocks" || key == "period" || key == "cue") {
+    if (key == "peak" || key == "offpeak" || key == "blocks" || key == "period" || key == "cue" ||
+        key == "phone") {
         return ATable(key);
     }
     if (key == "peak.days") {
@@ -735,6 +754,15 @@ std::string ClockText(std::int64_t msOfDay) {
     return ZeroPadded(minutes / 60, 2) + ":" + ZeroPadded(minutes % 60, 2);
 }
 
+// Nothing while the phone is not watched, as then nothing of it happens.
+std::string PhoneInWords(const PhoneSwitches& phone) {
+    if (!phone.Watch) {
+        return "";
+    }
+    return std::string(" The phone's answered ") + (phone.Incoming ? "" : "outgoing ") +
+           "calls are timed by themselves" + (phone.Ask ? "" : " and logged without asking") + ".";
+}
+
 std::string LengthText(const PlanPeriod& period) {
     const std::string_view unit = period.Unit == PeriodUnit::Months  ? "month"
                                   : period.Unit == PeriodUnit::Weeks ? "week"
@@ -744,33 +772,58 @@ std::string LengthText(const PlanPeriod& period) {
 
 } // namespace
 
+PlanError::PlanError(std::string_view file, PlanPlace place, std::string_view what)
+    : VokError(std::string(file) + ":" + std::to_string(place.Line) + ":" +
+               std::to_string(place.Column) + ": " + std::string(what)),
+      place_(place) {}
+
 Plan ParsePlan(std::string_view text, std::string_view name) {
     const PlanText source(text);
     const toml::table table = ParseToml(text, source, name);
     TableReader root(name, source, table, "");
-    return PlanOfTable(root);
+    return PlanOfTable(root, PlanSource::File);
 }
 
-Plan ReadPlanFile(const std::string& path) {
+void RefuseLongerThanAPlan(std::size_t bytes) {
+    if (bytes > MostPlanBytes) {
+        throw PlanError(std::string(PlanFileName) + ": a plan file is at most " +
+                        std::to_string(MostPlanBytes) + " bytes long");
+    }
+}
+
+std::optional<std::string> ReadPlanText(const std::string& path) {
     std::string text;
     try {
         if (!NameExists(path)) {
-            return Plan{};
+            return std::nullopt;
         }
-        InputFile file(path);
+        // A folder or a device holds no plan, and a device might never end.
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) {
+            throw FileError(errno);
+        }
+        if (!S_ISREG(info.st_mode)) {
+            throw PlanFileError(NotRegularFileError(path), true);
+        }
+        InputFile file(path); // refuses a FIFO put in the file's place meanwhile
         char buffer[4096];
         while (const std::size_t got = file.Read(buffer, sizeof buffer)) {
+            RefuseLongerThanAPlan(text.size() + got);
             text.append(buffer, got);
-            // A plan is a few lines: a file without end (a link to a device) is none.
-            if (text.size() > MostPlanBytes) {
-                throw PlanError(std::string(PlanFileName) + ": a plan file is at most " +
-                                std::to_string(MostPlanBytes) + " bytes long");
-            }
         }
+    } catch (const PlanFileError&) {
+        throw;
+    } catch (const NotRegularFileError& error) {
+        throw PlanFileError(error, true);
     } catch (const FileError& error) {
         throw PlanFileError(error);
     }
-    return ParsePlan(text, PlanFileName);
+    return text;
+}
+
+Plan ReadPlanFile(const std::string& path) {
+    const std::optional<std::string> text = ReadPlanText(path);
+    return text ? ParsePlan(*text, PlanFileName) : Plan{};
 }
 
 std::string PlanPathBeside(const std::string& logPath) {
@@ -806,10 +859,11 @@ std::string PlanInWords(const Plan& plan) {
     if (!plan.Tray) {
         words += " No panel icon.";
     }
+    words += PhoneInWords(plan.Phone);
     return words;
 }
 
-std::string PlanLineText(const Plan& plan) {
+std::string PlanLineText(const Tariff& plan) {
     std::string days;
     for (std::size_t day = 0; day < plan.PeakDays.size(); ++day) {
         if (plan.PeakDays[day]) {
@@ -828,18 +882,13 @@ std::string PlanLineText(const Plan& plan) {
         line += ", period = {starts = " + IsoDateText(plan.Period->Starts) + ", length = \"" +
                 LengthText(*plan.Period) + "\"}";
     }
-    // Not a charge: written only when off, so a record's line is as before for every plan
-    // that leaves the icon on.
-    if (!plan.Tray) {
-        line += ", tray = false";
-    }
     if (plan.CueSecondsBefore) {
         line += ", cue = {seconds_before = " + std::to_string(*plan.CueSecondsBefore) + "}";
     }
     return line + "}";
 }
 
-Plan ParsePlanLine(std::string_view line) {
+Tariff ParsePlanLine(std::string_view line) {
     // The line is an inline table: read it as the value of one key, with the file's checks.
     for (const char c : line) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
@@ -862,7 +911,7 @@ Plan ParsePlanLine(std::string_view line) {
         throw notAPlanLine();
     }
     TableReader root("plan", source, *inner, "");
-    return PlanOfTable(root);
+    return PlanOfTable(root, PlanSource::Line);
 }
 
 std::string PlanTemplateText() {
@@ -910,6 +959,15 @@ free_seconds = 0      # a call shorter than this costs nothing
 # charged, so that the call can end in time. Hush does not silence it; leave it out for none.
 # [cue]
 # seconds_before = 10
+
+# Calls timed by themselves: with watch = true the program times the phone stack's calls
+# (ModemManager, GNOME Calls) from their answer to their end, as Start and Stop would.
+# incoming = false leaves answered incoming calls untimed; ask = false logs a watched call's
+# entry without asking, as if Yes were answered.
+# [phone]
+# watch = false
+# incoming = true
+# ask = true
 )";
 }
 

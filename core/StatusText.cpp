@@ -42,7 +42,7 @@ std::string CallJson(const LiveCall& call) {
 std::string StatusLineText(const CallStatus& status) {
     if (!status.Call) {
         return std::to_string(status.VoksLeft) + " Voks left (" +
-               UnitsAsHoursMinutes(status.VoksLeft, status.InEffect) + ")";
+               UnitsAsHoursMinutes(status.VoksLeft, status.CountedBy) + ")";
     }
     const LiveCall& call = *status.Call;
     return std::to_string(call.LeftNow.Voks) + " Voks left (" + call.LeftNow.HoursMinutes +
@@ -66,8 +66,8 @@ std::string PeriodJson(const PeriodPace& pace) {
 
 std::string StatusJsonText(const CallStatus& status, const std::optional<PeriodPace>& pace) {
     return "{\"voksLeft\": " + std::to_string(status.VoksLeft) + ", \"hoursMinutes\": " +
-           JsonString(UnitsAsHoursMinutes(status.VoksLeft, status.InEffect)) +
-           ", \"allowance\": " + std::to_string(status.InEffect.Allowance) +
+           JsonString(UnitsAsHoursMinutes(status.VoksLeft, status.CountedBy)) +
+           ", \"allowance\": " + std::to_string(status.CountedBy.Allowance) +
            ", \"call\": " + (status.Call ? CallJson(*status.Call) : std::string("null")) +
            (pace && pace->Period ? ", \"period\": " + PeriodJson(*pace) : std::string()) + "}";
 }

@@ -188,14 +188,13 @@ bool PanelIcon::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-// The icon is on the panel while the panel is there and the plan the window counts by wants
-// it; the plan is read at every count of the log, so a plan saved with tray = false takes the
-// icon off at once.
+// The icon is on the panel while the panel is there and the plan file wants it; the plan is
+// read at every count of the log, so a plan saved with tray = false takes the icon off at once.
 void PanelIcon::Refresh() {
     if (!panelKnown_) {
         return;
     }
-    if (!panelPresent_ || !form_.PlanInForce().Tray) {
+    if (!panelPresent_ || !form_.Shared.TalliedPlan.Tray) {
         if (shown_) {
             TakeOff();
         }

@@ -29,6 +29,10 @@ void Check(std::string_view text) {
         plan = ParsePlan(text);
     } catch (const PlanError& error) {
         Require(error.Message().starts_with("vokplan.toml:"), "the error names the file");
+        Require(error.Place() && error.Message().starts_with(
+                                     "vokplan.toml:" + std::to_string(error.Place()->Line) + ":" +
+                                     std::to_string(error.Place()->Column) + ": "),
+                "the error gives the place it names");
         return;
     }
     RequireWithinRanges(plan);

@@ -395,11 +395,11 @@ void TForm1::UpdateTickAt(const ClockReading& now) {
 }
 
 bool TForm1::IsLow(std::int32_t voksLeft) const {
-    return voksLeft < PlanInForce().WarnBelow;
+    return voksLeft < TariffOnShow().WarnBelow;
 }
 
-const Plan& TForm1::PlanInForce() const {
-    // A call, running or stopped, is counted by the plan of its Start until it is through.
+const Tariff& TForm1::TariffOnShow() const {
+    // A call, running or stopped, is counted by the tariff of its Start until it is through.
     return Timer1->isActive() || stopped_ ? Shared.CallPlan : Shared.TalliedPlan;
 }
 

@@ -51,7 +51,7 @@ struct SharedState {
     std::string PlanFailure;
     // The log's line at which the last tally stopped, from 1; none when it did not stop at one.
     std::optional<std::int64_t> BadLogLine;
-    Plan CallPlan; // the running call's plan, fixed at Start
+    Tariff CallPlan; // the running call's tariff, fixed at Start
     std::int32_t MinutesUsed = 0;
     Band EveningRate = Band::Daytime; // the running call's band, fixed at Start
     bool Hushed = false;
@@ -127,8 +127,9 @@ public:
     std::optional<CallStatus> CurrentStatus() const;
     // Whether so few units are left that the window warns.
     bool IsLow(std::int32_t voksLeft) const;
-    // The plan the figures on show are counted by.
-    const Plan& PlanInForce() const;
+    // The tariff the figures on show are counted by: the call's while one is in hand, else the
+    // last tally's.
+    const Tariff& TariffOnShow() const;
 
     // Fields.
     QLineEdit* StartDisp;

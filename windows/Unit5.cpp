@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTabWidget>
@@ -34,6 +33,7 @@
 #include <QTextBlock>
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -46,12 +46,9 @@ namespace {
 const QString LfBreak = QStringLiteral("\n");
 const QString CrLfBreak = QStringLiteral("\r\n");
 
-// A plan is a few lines; a file far larger is not one, and is not loaded into the editor.
-constexpr std::size_t MostPlanBytes = 1024 * 1024;
-
-// Whether a plan file is there, or nothing is (a dangling link included). Anything else is no
-// plan: a folder or device cannot hold one, and opening a FIFO would wait for ever for another
-// program. Raises VokError.
+// Whether a plan file is there to be written over, or nothing is (a dangling link included).
+// Anything else cannot take a plan: a folder or device cannot hold one, and writing a FIFO
+// would wait for ever for another program. Raises VokError.
 bool PlanFileThere(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
@@ -66,24 +63,19 @@ bool PlanFileThere(const std::string& path) {
     return true;
 }
 
-// The file's bytes as they are; nullopt when there is none.
+// The file's bytes for the editor, by the reader every count of the log uses; nullopt when
+// there is none yet, a dangling link included, whose target Save makes. A file too long is
+// refused in the plan's own words.
 std::optional<std::string> PlanFileBytes(const std::string& path) {
-    std::string bytes;
     try {
-        if (!PlanFileThere(path)) {
+        return ReadPlanText(path);
+    } catch (const PlanFileError& error) {
+        if (error.ErrorNumber() == ENOENT) {
             return std::nullopt;
         }
-        ForEachChunk(path, [&bytes](std::string_view chunk) {
-            if (chunk.size() > MostPlanBytes - bytes.size()) {
-                throw VokError("larger than " + std::to_string(MostPlanBytes) + " bytes");
-            }
-            bytes.append(chunk);
-            return true;
-        });
-    } catch (const VokError& error) {
-        throw VokError("'" + path + "' cannot be read (" + error.Message() + ")");
+        const std::string reason = error.NotAFile() ? "not a file" : error.Message();
+        throw VokError("'" + path + "' cannot be read (" + reason + ")");
     }
-    return bytes;
 }
 
 void WritePlanFile(const std::string& path, std::string_view text) {
@@ -311,8 +303,8 @@ void TForm5::ShowPlanInEffect() {
         // The window is where a bad plan is mended: it says what is wrong instead of the plan,
         // and marks where in the editor, which holds the file's text.
         text = QString::fromUtf8(ErrorReportText(error.Message()));
-        if (dynamic_cast<const PlanError*>(&error) != nullptr) {
-            MarkWhereTheErrorIs(error.Message());
+        if (const auto* planError = dynamic_cast<const PlanError*>(&error)) {
+            MarkWhereTheErrorIs(*planError);
         }
     }
     PlanWords->setText(text);
@@ -325,9 +317,10 @@ void TForm5::SaveClick() {
     const std::string text = ToUtf8(MemoText(*PlanText, lineBreak_));
     // Checked whole before anything is written: a plan refused leaves the file as it was.
     try {
+        RefuseLongerThanAPlan(text.size());
         ParsePlan(text);
     } catch (const PlanError& error) {
-        MarkWhereTheErrorIs(error.Message());
+        MarkWhereTheErrorIs(error);
         PlanText->setFocus(Qt::OtherFocusReason);
         throw;
     }
@@ -338,20 +331,23 @@ void TForm5::SaveClick() {
     form1_.PlanSaved();
 }
 
-void TForm5::MarkWhereTheErrorIs(const std::string& message) {
-    // "vokplan.toml:3:13: ...": the line and the column, counted from 1.
-    static const QRegularExpression Place(QStringLiteral("^[^:]*:([0-9]+):([0-9]+): "));
-    const QRegularExpressionMatch found = Place.match(QString::fromUtf8(message));
-    if (!found.hasMatch()) {
-        return;
+void TForm5::MarkWhereTheErrorIs(const PlanError& error) {
+    if (!error.Place()) {
+        return; // an error of the whole file
     }
-    PlanText->MarkError(found.captured(1).toInt(), found.captured(2).toInt());
-    const QTextBlock line = PlanText->document()->findBlockByNumber(found.captured(1).toInt() - 1);
+    // Places in a text of at most MostPlanBytes fit an int.
+    const auto asInt = [](std::uint32_t n) {
+        return static_cast<int>(std::min<std::uint32_t>(n, std::numeric_limits<int>::max()));
+    };
+    const int lineNumber = asInt(error.Place()->Line);
+    const int columnNumber = asInt(error.Place()->Column);
+    PlanText->MarkError(lineNumber, columnNumber);
+    const QTextBlock line = PlanText->document()->findBlockByNumber(lineNumber - 1);
     if (!line.isValid()) {
         return;
     }
     // The cursor may stand after the line's last character, where a value is missing.
-    const int column = std::clamp(found.captured(2).toInt() - 1, 0, line.length() - 1);
+    const int column = std::clamp(columnNumber - 1, 0, line.length() - 1);
     QTextCursor cursor(line);
     cursor.setPosition(line.position() + column);
     PlanText->setTextCursor(cursor);

@@ -105,7 +105,7 @@ private:
     void LoadPlanText();
     // A refused plan's error names a line and column: the editor marks them and its cursor
     // goes there.
-    void MarkWhereTheErrorIs(const std::string& message);
+    void MarkWhereTheErrorIs(const PlanError& error);
     std::string PlanPath() const;
     // Says in the window where a file went: what holds "%1" for the file's whole path.
     void SayWrittenTo(const QString& what, const std::string& path);
@@ -131,7 +131,7 @@ private:
     // The log by day as the last tally left it, with the plan it was counted by; the error
     // when it could not be read.
     PaceDays days_;
-    Plan plan_;
+    Tariff plan_;
     std::int32_t runningCallVoks_ = 0;
     // Whether Past periods was last filled with a plan to judge the periods by.
     bool pastShownByPlan_ = true;

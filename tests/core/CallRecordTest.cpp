@@ -110,6 +110,49 @@ TEST(CallRecordTest, KeepsWhoStartedTheTiming) {
     }
 }
 
+// The desktop's switches are not the call's: a record keeps its tariff alone, and a record of an
+// earlier release, whose plan held the panel's switch, reads as it did.
+TEST(CallRecordTest, KeepsNoSwitchOfTheDesktop) {
+    const std::string monday = MondayLine.substr(0, MondayLine.size() - 2);
+    const struct {
+        const char* Plan;
+        std::string Line;
+    } written[] = {
+        {"tray = false\n", MondayLine},
+        {"tray = false\n[phone]\nwatch = true\nincoming = false\n", MondayLine},
+        {"tray = false\nallowance = 1000\n[phone]\nwatch = true\n",
+         monday + "\tplan=" + PlanLineText(ParsePlan("allowance = 1000\n")) + "\r\n"},
+    };
+    for (const auto& c : written) {
+        SCOPED_TRACE(c.Plan);
+        CallRecord record = Monday;
+        record.CallPlan = ParsePlan(c.Plan);
+        EXPECT_EQ(CallRecordText(record), c.Line);
+    }
+    const std::string builtInPeak = "peak = {days = [\"Mon\", \"Tue\", \"Wed\", \"Thu\", \"Fri\"], "
+                                    "from = \"08:00\", to = \"18:00\", units = 2}, offpeak = "
+                                    "{units = 1}, blocks = {seconds = 60, minimum_seconds = 0, "
+                                    "free_seconds = 0}";
+    Tariff nineHundred;
+    nineHundred.Allowance = 900;
+    nineHundred.CueSecondsBefore = 5;
+    const struct {
+        std::string Plan;
+        Tariff Expected;
+    } earlier[] = {
+        {"{allowance = 600, warn_below = 10, " + builtInPeak + ", tray = false}", Tariff{}},
+        {"{allowance = 900, warn_below = 10, " + builtInPeak +
+             ", tray = false, cue = {seconds_before = 5}}",
+         nineHundred},
+    };
+    for (const auto& c : earlier) {
+        SCOPED_TRACE(c.Plan);
+        const CallRecord record = ParseCallRecord(monday + "\tplan=" + c.Plan + "\r\n", "r");
+        EXPECT_EQ(record.CallPlan, c.Expected);
+        EXPECT_EQ(CallRecordText(record).find("tray"), std::string::npos);
+    }
+}
+
 TEST(CallRecordTest, SaysWhereTheCallIsOnItsWayToTheLog) {
     const std::string placed = MondayLine.substr(0, MondayLine.find("\tstate="));
     const struct {

@@ -4,7 +4,9 @@
 #include "TestSupport.h"
 #include "core/Errors.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace vok {
 namespace {
@@ -91,6 +93,17 @@ const PlanCase PlanCases[] = {
          p.CueSecondsBefore = 59;
      })},
     {"a cue table without its key is no cue", "[cue]\n", Plan{}},
+    {"the phone's calls timed by themselves", "[phone]\nwatch = true\n",
+     With([](Plan& p) { p.Phone.Watch = true; })},
+    {"the phone's outgoing calls, logged without asking",
+     "phone = {watch = true, incoming = false, ask = false}\n", With([](Plan& p) {
+         p.Phone = PhoneSwitches{true, false, false};
+     })},
+    {"the phone's switches as without the keys",
+     "[phone]\nwatch = false\nincoming = true\n"
+     "ask = true\n",
+     Plan{}},
+    {"a phone table without its keys", "[phone]\n", Plan{}},
 };
 
 TEST(PlanTest, EachPlanFileReadsAsWritten) {
@@ -141,6 +154,14 @@ TEST(PlanTest, EachKindOfBadPlanNamesItsLineAndColumn) {
         {"tray = 0\n", "vokplan.toml:1:8: tray must be true or false, not 0"},
         {"tray = \"false\"\n", "vokplan.toml:1:8: tray must be true or false, not \"false\""},
         {"[peak]\ntray = false\n", "vokplan.toml:2:1: unknown key \"peak.tray\""},
+        {"[phone]\nincoming = 0\n",
+         "vokplan.toml:2:12: phone.incoming must be true or false, not 0"},
+        {"phone.ask = \"false\"\n",
+         "vokplan.toml:1:13: phone.ask must be true or false, not \"false\""},
+        {"[phone]\nnumber = \"555\"\n", "vokplan.toml:2:1: unknown key \"phone.number\""},
+        {"[phone]\ntray = false\n", "vokplan.toml:2:1: unknown key \"phone.tray\""},
+        {"watch = true\n", "vokplan.toml:1:1: unknown key \"watch\""},
+        {"phone = true\n", "vokplan.toml:1:9: phone must be a table such as [phone], not true"},
         {"[cue]\nseconds_before = 0\n",
          "vokplan.toml:2:18: cue.seconds_before must be a whole number from 1 to 59, not 0"},
         {"[cue]\nseconds_before = 60\n",
@@ -261,6 +282,10 @@ TEST(PlanTest, EachKindOfBadPlanNamesItsLineAndColumn) {
         {"colour = red\n", "vokplan.toml:1:1: unknown key \"colour\""},
         {"[cue]\nseconds_before = ten\n",
          "vokplan.toml:2:18: cue.seconds_before must be a whole number from 1 to 59, not ten"},
+        {"[phone]\nwatch = yes\n", "vokplan.toml:2:9: phone.watch must be true or false, not yes"},
+        {"[phone]\nask = \n",
+         "vokplan.toml:2:7: phone.ask must be true or false, but has no value"},
+        {"phone = yes\n", "vokplan.toml:1:9: phone must be a table such as [phone], not yes"},
         {"= 5\n",
          "vokplan.toml:1:1: a line must be a key = value, a [table] or a # comment, not = 5"},
         {"allowance = \n",
@@ -293,6 +318,94 @@ TEST(PlanTest, CommentsMayHoldAnyText) {
 TEST(PlanTest, TheErrorNamesTheFileItWasGiven) {
     EXPECT_EQ(ErrorText<PlanError>([] { ParsePlan("allowance = 0", "other.toml"); }),
               "other.toml:1:13: allowance must be a whole number from 1 to 1000000, not 0");
+}
+
+// The editor marks an error's place from the error's own figures, never from its text.
+TEST(PlanTest, AnErrorGivesItsPlaceAsFigures) {
+    const struct {
+        const char* Text;
+        PlanPlace Place;
+    } cases[] = {
+        {"\n\nallowance = 0\n", {3, 13}},                       // a value out of range
+        {"# plan\nalowance = 500\n", {2, 1}},                   // a key unknown
+        {"[phone]\nwatch = yes\n", {2, 9}},                     // a line the TOML reader refuses
+        {"allowance = 500\nallowance = 600\n", {2, 1}},         // given twice
+        {"\n[", {2, 2}},                                        // refused before the reader sees it
+        {"[peak]\nfrom = \"19:00\"\nto = \"18:00\"\n", {3, 6}}, // a band over midnight
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        try {
+            ParsePlan(c.Text, "a:1:1.toml");
+            ADD_FAILURE() << "read as a plan";
+        } catch (const PlanError& error) {
+            EXPECT_EQ(error.Place(), c.Place);
+            EXPECT_TRUE(error.Message().starts_with("a:1:1.toml:" + std::to_string(c.Place.Line) +
+                                                    ":" + std::to_string(c.Place.Column) + ": "))
+                << error.Message();
+        }
+    }
+    // An error of the whole text has no place in it.
+    const auto placeOf = [](const auto& read) -> std::optional<PlanPlace> {
+        try {
+            read();
+        } catch (const PlanError& error) {
+            return error.Place();
+        }
+        ADD_FAILURE() << "no error";
+        return std::nullopt;
+    };
+    EXPECT_EQ(placeOf([] { RefuseLongerThanAPlan(MostPlanBytes + 1); }), std::nullopt);
+    EXPECT_EQ(placeOf([] { ParsePlanLine("600"); }), std::nullopt);
+}
+
+// Every reader of the plan file, the windows' editor among them, reads it here, with one limit.
+TEST(PlanTest, TheReaderGivesTheFilesBytesAsTheyAre) {
+    const TempFolder folder;
+    EXPECT_EQ(ReadPlanText(folder / "vokplan.toml"), std::nullopt);
+    const std::string text = "# caf\xc3\xa9\r\nallowance = 1000\n" + std::string(4090, '#');
+    WriteBytes(folder / "vokplan.toml", text);
+    EXPECT_EQ(ReadPlanText(folder / "vokplan.toml"), text);
+    WriteBytes(folder / "longest.toml", std::string(MostPlanBytes, '#'));
+    EXPECT_EQ(ReadPlanText(folder / "longest.toml")->size(), MostPlanBytes);
+    WriteBytes(folder / "long.toml", std::string(MostPlanBytes + 1, '#'));
+    EXPECT_EQ(ErrorText<PlanError>([&folder] { ReadPlanText(folder / "long.toml"); }),
+              "vokplan.toml: a plan file is at most 65536 bytes long");
+    EXPECT_EQ(ErrorText<PlanError>([] { RefuseLongerThanAPlan(MostPlanBytes + 1); }),
+              "vokplan.toml: a plan file is at most 65536 bytes long")
+        << "a text to be saved is held to the same limit";
+    EXPECT_NO_THROW(RefuseLongerThanAPlan(MostPlanBytes));
+}
+
+TEST(PlanTest, OnlyARegularFileHoldsAPlan) {
+    const TempFolder folder;
+    std::filesystem::create_directory(folder / "folder.toml");
+    ASSERT_EQ(::mkfifo((folder / "fifo.toml").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", folder / "device.toml");
+    std::filesystem::create_symlink(folder / "gone", folder / "dangling.toml");
+    const struct {
+        const char* Name;
+        bool NotAFile;
+        int ErrorNumber;
+    } cases[] = {
+        {"folder.toml", true, ENXIO},
+        {"fifo.toml", true, ENXIO},
+        {"device.toml", true, ENXIO},
+        {"dangling.toml", false, ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = folder / c.Name;
+        try {
+            ReadPlanText(path);
+            ADD_FAILURE() << "read";
+        } catch (const PlanFileError& error) {
+            EXPECT_EQ(error.NotAFile(), c.NotAFile);
+            EXPECT_EQ(error.ErrorNumber(), c.ErrorNumber);
+            EXPECT_EQ(error.Message(),
+                      c.NotAFile ? "'" + path + "' is not a regular file" : "File not found");
+        }
+    }
 }
 
 TEST(PlanTest, NoFileIsTheBuiltInPlan) {
@@ -357,6 +470,20 @@ TEST(PlanTest, EveryPlanGoesToOneLineAndBack) {
               "1}, blocks = {seconds = 60, minimum_seconds = 0, free_seconds = 0}}");
 }
 
+// A record keeps the tariff alone: the desktop's switches are never on the line, and a line of
+// an earlier release that kept the panel's switch there reads as its tariff.
+TEST(PlanTest, ThePlanLineHoldsTheTariffAlone) {
+    const Plan switches = ParsePlan("tray = false\n[phone]\nwatch = true\nask = false\n");
+    EXPECT_EQ(PlanLineText(switches), PlanLineText(Tariff{}));
+    const Tariff thousand = ParsePlan("allowance = 1000\n");
+    const std::string line = PlanLineText(thousand);
+    const std::string earlier = line.substr(0, line.size() - 1) + ", tray = false}";
+    EXPECT_EQ(ParsePlanLine(earlier), thousand) << earlier;
+    EXPECT_THROW(ParsePlanLine(line.substr(0, line.size() - 1) + ", phone = {watch = true}}"),
+                 PlanError)
+        << "no line ever held the phone's switches";
+}
+
 TEST(PlanTest, ALineThatIsNotAPlanIsRefused) {
     for (const char* line : {"", "600", "{allowance = 0}", "{alowance = 600}", "{allowance = 600",
                              "{} x = 1", "{allowance = 600}\n", "{allowance = 600,\tx = 1}"}) {
@@ -403,6 +530,18 @@ TEST(PlanTest, ThePlanInPlainWords) {
          "600 Voks a period. Monday to Friday 08:00\u201318:00: 2 Voks a minute; otherwise 1 a "
          "minute. Every started minute is charged. Warning below 10 left. A sound 1 second before "
          "each next Vok. No panel icon."},
+        {"[phone]\nwatch = true\n",
+         "600 Voks a period. Monday to Friday 08:00\u201318:00: 2 Voks a minute; otherwise 1 a "
+         "minute. Every started minute is charged. Warning below 10 left. The phone's answered "
+         "calls are timed by themselves."},
+        {"tray = false\n[phone]\nwatch = true\nincoming = false\nask = false\n",
+         "600 Voks a period. Monday to Friday 08:00\u201318:00: 2 Voks a minute; otherwise 1 a "
+         "minute. Every started minute is charged. Warning below 10 left. No panel icon. The "
+         "phone's answered outgoing calls are timed by themselves and logged without asking."},
+        // Without watch, nothing of the phone happens, and nothing is said of it.
+        {"[phone]\nincoming = false\nask = false\n",
+         "600 Voks a period. Monday to Friday 08:00\u201318:00: 2 Voks a minute; otherwise 1 a "
+         "minute. Every started minute is charged. Warning below 10 left."},
     };
     for (const WordsCase& c : cases) {
         SCOPED_TRACE(c.Text);

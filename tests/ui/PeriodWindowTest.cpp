@@ -340,6 +340,23 @@ TEST_F(PeriodWindowTest, AnInvalidPlanIsRefusedWithItsErrorAndNothingIsWritten) 
     }
 }
 
+// Save holds the text to the limit every reader of the file holds it to: a plan saved is one
+// the next count can read.
+TEST_F(PeriodWindowTest, ATextLongerThanAPlanIsNotSaved) {
+    OpenPeriod();
+    const std::string longest = "allowance = 700\n#" + std::string(MostPlanBytes - 17, '-');
+    SavePlan(longest + "-");
+    EXPECT_EQ(ErrorTexts(),
+              QStringList({"vokplan.toml: a plan file is at most 65536 bytes long."}));
+    EXPECT_EQ(test::NamesIn("."), std::vector<std::string>{"voklog.txt"});
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), "570");
+    platform.Errors.clear();
+    SavePlan(longest);
+    EXPECT_TRUE(platform.Errors.empty());
+    EXPECT_EQ(ReadBytes(PlanName), longest);
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), "670");
+}
+
 TEST_F(PeriodWindowTest, ABadPlanOpensWithItsErrorForTheUserToMend) {
     WriteBytes(PlanName, "allowance = 0\n");
     Form1().ResetButton->click(); // the tally refuses the plan
@@ -507,7 +524,7 @@ enum class Obstacle {
     FullDisk, // a link to /dev/full
     Fifo,
     Dangling,             // a link to "gone.toml", which does not exist
-    TooLarge,             // a file of 2 MiB
+    TooLarge,             // a file one byte longer than a plan may be
     PartWay,              // the disk takes only the first bytes of a write
     Unreadable,           // as nobody: the file may be written but not read
     ReadOnly,             // as nobody: the file may be read but not written
@@ -531,7 +548,7 @@ void PrintTo(const FailureRow& row, std::ostream* out) {
 }
 
 const std::string OldPlan = "allowance = 700\n";
-const std::string TwoMebibytes(2 * 1024 * 1024, '#');
+const std::string TooLong(MostPlanBytes + 1, '#');
 
 class PeriodWindowFailureTest : public PeriodWindowTest,
                                 public ::testing::WithParamInterface<FailureRow> {
@@ -563,7 +580,7 @@ protected:
             fs::create_symlink("gone.toml", PlanName);
             break;
         case Obstacle::TooLarge:
-            WriteBytes(PlanName, TwoMebibytes);
+            WriteBytes(PlanName, TooLong);
             break;
         case Obstacle::PartWay:
             WriteBytes(PlanName, OldPlan);
@@ -603,7 +620,7 @@ protected:
                 is = "fifo";
             } else {
                 is = ReadBytes(name);
-                is = is == TwoMebibytes ? "2 MiB" : is;
+                is = is == TooLong ? "too long" : is;
             }
         }
         names.erase("voklog.txt");
@@ -669,6 +686,7 @@ const QString NotAFile = "'vokplan.toml' cannot be read (not a file)";
 const QString SaveNotAFile = "The plan cannot be saved in 'vokplan.toml' (not a file)";
 const QString SaveDenied = "The plan cannot be saved in 'vokplan.toml' (File access denied)";
 const std::string Kept = "vokplan.toml: " + OldPlan + "; ";
+const QString TooLongWords = "vokplan.toml: a plan file is at most 65536 bytes long.";
 const QString OldWords = QString::fromUtf8(
     "700 Voks a period. Monday to Friday 08:00\u201318:00: 2 Voks a minute; otherwise 1 a minute. "
     "Every started minute is charged. Warning below 10 left.");
@@ -679,9 +697,9 @@ const FailureRow FailureRows[] = {
     {"OpenOnALinkToDevFull", W::FullDisk, Opening, NotAFile, NotAFile,
      "vokplan.toml: link to /dev/full; "},
     {"OpenOnAFifo", W::Fifo, Opening, NotAFile, NotAFile, "vokplan.toml: fifo; "},
-    {"OpenOnAHugeFile", W::TooLarge, Opening,
-     "'vokplan.toml' cannot be read (larger than 1048576 bytes)",
-     "'vokplan.toml' cannot be read (larger than 1048576 bytes)", "vokplan.toml: 2 MiB; "},
+    // The window reads the file as every count of the log does, with the same limit.
+    {"OpenOnAHugeFile", W::TooLarge, Opening, TooLongWords, TooLongWords,
+     "vokplan.toml: too long; "},
     {"OpenOnAnUnreadableFile", W::Unreadable, Opening,
      "'vokplan.toml' cannot be read (File access denied)",
      "'vokplan.toml' cannot be read (File access denied)", Kept},

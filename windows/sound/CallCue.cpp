@@ -18,7 +18,7 @@ CallCue::CallCue(WindowSeams& seams) : seams_(seams), timer_(std::make_unique<QT
 
 CallCue::~CallCue() = default;
 
-void CallCue::Begin(std::int64_t startBootClockMs, const Plan& plan) {
+void CallCue::Begin(std::int64_t startBootClockMs, const Tariff& plan) {
     startBootClockMs_ = startBootClockMs;
     plan_ = plan;
     lastChargeCuedMs_ = -1;

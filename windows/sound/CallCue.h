@@ -25,7 +25,7 @@ public:
 
     // Arms the cue for a call started at startBootClockMs, counted by the call's plan: the one
     // its Start read. A plan without a cue arms nothing.
-    void Begin(std::int64_t startBootClockMs, const Plan& plan);
+    void Begin(std::int64_t startBootClockMs, const Tariff& plan);
     void End();
 
     // The cue's timer, single-shot at the next cue's moment, and its handler: the cue sounds
@@ -40,7 +40,7 @@ private:
     WindowSeams& seams_;
     std::unique_ptr<QTimer> timer_;
     std::int64_t startBootClockMs_ = 0;
-    Plan plan_;
+    Tariff plan_;
     std::int64_t lastChargeCuedMs_ = -1;
     std::optional<CueMoment> next_;
 };

@@ -32,7 +32,7 @@ std::string PastPeriodLabel(const PastPeriod& period, const std::optional<PlanPe
     return first == last ? DateText(first) : DateText(first) + "\u2013" + DateText(last);
 }
 
-charts::PastChartData PastChartOf(const std::vector<PastPeriod>& periods, const Plan& plan) {
+charts::PastChartData PastChartOf(const std::vector<PastPeriod>& periods, const Tariff& plan) {
     charts::PastChartData chart;
     chart.Allowance = plan.Allowance;
     for (auto it = periods.rbegin(); it != periods.rend(); ++it) {

@@ -23,7 +23,7 @@ charts::PeriodChartData PeriodChartOf(const PeriodPace& pace);
 // period, the one holding its last call, else the days of its first and last call (one date
 // when they are one day; its file's name when it holds no call). A file that cannot be read
 // has no bar.
-charts::PastChartData PastChartOf(const std::vector<PastPeriod>& periods, const Plan& plan);
+charts::PastChartData PastChartOf(const std::vector<PastPeriod>& periods, const Tariff& plan);
 // That label.
 std::string PastPeriodLabel(const PastPeriod& period, const std::optional<PlanPeriod>& planPeriod);
 // That chart in words, for screen readers.
