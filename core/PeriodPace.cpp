@@ -84,8 +84,8 @@ PaceDays ReadPaceDays(const std::string& logPath, const CivilDate& today) {
     }
 }
 
-PeriodPace PaceOf(const UseByDay& days, std::int64_t sum, const Tariff& plan, const CivilDate& today,
-                  std::int64_t runningCallUnits) {
+PeriodPace PaceOf(const UseByDay& days, std::int64_t sum, const Tariff& plan,
+                  const CivilDate& today, std::int64_t runningCallUnits) {
     PeriodPace pace;
     pace.Allowance = plan.Allowance;
     pace.Used = CheckedAdd(sum, runningCallUnits);
