@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/DataFolder.h"
 
+#include "core/DataFiles.h"
+
 #include <filesystem>
 #include <string_view>
 #include <sys/stat.h>
@@ -44,7 +46,7 @@ std::optional<std::string> MakeDataFolder(const std::string& folder) {
 }
 
 bool SeedReadMe(const std::string& readMe, const std::string& folder) {
-    const std::string copy = folder + "/ReadMe.txt";
+    const std::string copy = DataFiles(folder).ReadMePath();
     struct stat existing {};
     if (::lstat(copy.c_str(), &existing) == 0) {
         return true;

@@ -4,10 +4,10 @@
 #include "core/BootClock.h"
 #include "core/CallStatus.h"
 #include "core/CheckedArithmetic.h"
+#include "core/DataFiles.h"
 #include "core/Errors.h"
 #include "core/LogByDay.h"
 #include "core/LogCsv.h"
-#include "core/LogEntry.h"
 #include "core/LogTally.h"
 #include "core/PeriodPace.h"
 #include "core/Plan.h"
@@ -75,18 +75,21 @@ CivilDate LocalToday() {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+// The launcher runs the program in its data folder: the working folder's files are its own.
+const DataFiles Files;
+
 // A log that changes between the status's count and the reading by day is read again, so that
 // the period's figures are of the log the status counted.
 constexpr int MostPaceReads = 5;
 
 std::string StatusJson() {
     for (int read = 1;; ++read) {
-        const CallStatus status = ReadCallStatus(BootClockNowMs());
+        const CallStatus status = ReadCallStatus(BootClockNowMs(), Files);
         if (!status.CountedBy.Period) {
             return StatusJsonText(status);
         }
         const CivilDate today = LocalToday();
-        const LogByDay log = ReadLogByDay(std::string(DefaultLogFileName), today);
+        const LogByDay log = ReadLogByDay(Files.LogPath(), today);
         if (CheckedSub(std::int64_t{status.CountedBy.Allowance}, log.Sum) != status.VoksLeft &&
             read < MostPaceReads) {
             continue;
@@ -98,12 +101,12 @@ std::string StatusJson() {
 }
 
 std::string StatusText(bool json) {
-    return (json ? StatusJson() : StatusLineText(ReadCallStatus(BootClockNowMs()))) + "\n";
+    return (json ? StatusJson() : StatusLineText(ReadCallStatus(BootClockNowMs(), Files))) + "\n";
 }
 
 // Passes the CSV on to standard output as it is made; a write that fails ends it.
 void ExportLog(bool withHistory) {
-    WriteLogCsv(LogCsvSources(withHistory), LocalToday(), [](std::string_view piece) {
+    WriteLogCsv(LogCsvSources(withHistory, Files), LocalToday(), [](std::string_view piece) {
         if (std::fwrite(piece.data(), 1, piece.size(), stdout) != piece.size()) {
             throw FileError(errno);
         }
@@ -140,7 +143,7 @@ std::string TextOf(InformationOption option) {
     case InformationOption::Version:
         return std::string(VersionLine);
     case InformationOption::Plan:
-        return PlanInWords(ReadPlanFile(std::string(PlanFileName))) + "\n";
+        return PlanInWords(ReadPlanFile(Files.PlanPath())) + "\n";
     case InformationOption::Status:
     case InformationOption::StatusJson:
         return StatusText(option == InformationOption::StatusJson);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tallying a large log against reading its bytes and nothing more.
+#include "core/DataFiles.h"
 #include "core/LogEntry.h"
 #include "core/LogFile.h"
 #include "core/LogTally.h"
@@ -109,7 +110,8 @@ void TallyLoop(benchmark::State& state, const GeneratedLog& log) {
 // The plan file the tallies "with a plan" read first: the commented template and a period.
 class PlanBeside {
 public:
-    explicit PlanBeside(const GeneratedLog& log) : path_(vok::PlanPathBeside(log.Path())) {
+    explicit PlanBeside(const GeneratedLog& log)
+        : path_(vok::DataFiles::BesideLog(log.Path()).PlanPath()) {
         vok::WriteNewFile(path_, vok::PlanTemplateText() + "[period]\nstarts = 2026-12-17\n");
     }
     ~PlanBeside() { std::filesystem::remove(path_); }

@@ -29,8 +29,6 @@ private:
     std::string path_;
 };
 
-inline constexpr std::string_view CallLockFileName = "voklog.call.lock";
-
 // Whether a program holds the lock at path. Only looks: creates, changes and locks nothing.
 // Raises NotRegularFileError when a FIFO or the like has the name.
 bool CallLockIsHeld(const std::string& path);

@@ -55,8 +55,6 @@ struct CallRecord {
     friend bool operator==(const CallRecord&, const CallRecord&) = default;
 };
 
-inline constexpr std::string_view CallRecordFileName = "voklog.call";
-
 // The record's line. A text field holding a control character (tabs and line breaks included)
 // cannot be kept and raises ConversionError.
 std::string CallRecordText(const CallRecord& record);

@@ -45,16 +45,16 @@ namespace {
 // as a call ends: a record that keeps changing is taken as last read.
 constexpr int MostReads = 20;
 
-// The plan beside the log, read first as every count reads it, or why it cannot be.
+// The data folder's plan, read first as every count reads it, or why it cannot be.
 struct PlanRead {
     Tariff Now; // the status needs no switch
     std::exception_ptr Failure;
 };
 
-PlanRead ReadPlanBeside(const std::string& logPath) {
+PlanRead ReadPlanOf(const DataFiles& files) {
     PlanRead plan;
     try {
-        plan.Now = ReadPlanFile(PlanPathBeside(logPath));
+        plan.Now = ReadPlanFile(files.PlanPath());
     } catch (const VokError&) {
         plan.Failure = std::current_exception();
     }
@@ -63,11 +63,11 @@ PlanRead ReadPlanBeside(const std::string& logPath) {
 
 } // namespace
 
-CallStatus ReadCallStatus(std::int64_t nowMs) {
-    const std::string logPath(DefaultLogFileName);
-    const std::string recordPath(CallRecordFileName);
+CallStatus ReadCallStatus(std::int64_t nowMs, const DataFiles& files) {
+    const std::string logPath = files.LogPath();
+    const std::string recordPath = files.CallRecordPath();
     // A live call's figures are all by its own plan; the plan read now counts only without one.
-    const PlanRead plan = ReadPlanBeside(logPath);
+    const PlanRead plan = ReadPlanOf(files);
     bool hushed = false; // the status has no warning to silence
     for (int read = 1;; ++read) {
         // The lock is let go only after the record is removed: a record there before and
@@ -76,7 +76,7 @@ CallStatus ReadCallStatus(std::int64_t nowMs) {
         if (!before && plan.Failure) {
             std::rethrow_exception(plan.Failure);
         }
-        const bool held = before && CallLockIsHeld(std::string(CallLockFileName));
+        const bool held = before && CallLockIsHeld(files.CallLockPath());
         const LogSum log = SumExistingLog(logPath, hushed);
         const std::optional<std::string> after = ReadCallRecordBytes(recordPath);
         if (before != after && read < MostReads) {

@@ -3,6 +3,7 @@
 
 #include "core/CallFigures.h"
 #include "core/CallRecord.h"
+#include "core/DataFiles.h"
 
 #include <cstdint>
 #include <optional>
@@ -45,12 +46,13 @@ std::string HoursMinutesLeftNowOf(const CallStatus& status);
 CallStatus StatusOf(std::int32_t voksLeft, const std::optional<CallRecord>& record,
                     bool recordIsLive, std::int64_t nowMs, const Tariff& inEffect = Tariff{});
 
-// Reads the plan, the log, the call record and its lock in the working folder. Creates, changes and
-// locks nothing. A record that changed while the log was read is read again, so that a call
-// is counted once: in the log once its entry is among the bytes tallied, else as the record
-// says. The log is counted by a live call's plan, else by the plan read now. A bad plan (when
-// no live call has a plan of its own), a log that is missing or cannot be tallied, and a record
-// that cannot be read, raise the error the program would report.
-CallStatus ReadCallStatus(std::int64_t nowMs);
+// Reads the plan, the log, the call record and its lock of the data folder (the working folder,
+// where the program runs, unless told). Creates, changes and locks nothing. A record that changed
+// while the log was read is read again, so that a call is counted once: in the log once its entry
+// is among the bytes tallied, else as the record says. The log is counted by a live call's plan,
+// else by the plan read now. A bad plan (when no live call has a plan of its own), a log that is
+// missing or cannot be tallied, and a record that cannot be read, raise the error the program would
+// report.
+CallStatus ReadCallStatus(std::int64_t nowMs, const DataFiles& files = DataFiles{});
 
 } // namespace vok

@@ -3,9 +3,6 @@
 
 #include "core/AtomicFileWrite.h"
 #include "core/LogByDay.h"
-#include "core/LogEntry.h"
-#include "core/LogHistory.h"
-#include "core/LogReset.h"
 #include "core/PastPeriods.h"
 #include "core/ZeroPadded.h"
 
@@ -182,20 +179,23 @@ private:
 
 } // namespace
 
-std::vector<CsvSource> LogCsvSources(bool withHistory) {
+std::vector<CsvSource> LogCsvSources(bool withHistory, const DataFiles& files) {
+    // Rows name their file as it stands in the data folder.
+    const auto source = [&files](const std::string& path) {
+        return CsvSource{path, path.substr(files.Root().size())};
+    };
     std::vector<CsvSource> sources;
     if (withHistory) {
-        const std::string folder(HistoryFolderName);
-        const std::string oldLog(DefaultOldLogFileName);
-        const std::vector<std::string> files = HistoryFiles(folder);
-        if (!OldLogIsArchived(oldLog, files)) {
-            sources.push_back({oldLog, oldLog});
+        const std::string oldLog = files.OldLogPath();
+        const std::vector<std::string> history = HistoryFiles(files.HistoryPath());
+        if (!OldLogIsArchived(oldLog, history)) {
+            sources.push_back(source(oldLog));
         }
-        for (const std::string& file : files) {
-            sources.push_back({file, file});
+        for (const std::string& file : history) {
+            sources.push_back(source(file));
         }
     }
-    sources.push_back({std::string(DefaultLogFileName), std::string(DefaultLogFileName)});
+    sources.push_back(source(files.LogPath()));
     return sources;
 }
 

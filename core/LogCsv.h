@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/DataFiles.h"
 #include "core/DateTime.h"
 
 #include <functional>
@@ -21,11 +22,11 @@ struct CsvSource {
     friend bool operator==(const CsvSource&, const CsvSource&) = default;
 };
 
-// The log in the working folder, and with history every period kept before it, oldest first:
-// the old log first of all when no history file holds it, then the history files. The names
-// are as in the folder ("voklog.txt", "history/voklog-2026-12-31.txt"). Raises FileError when
-// the history folder cannot be read.
-std::vector<CsvSource> LogCsvSources(bool withHistory);
+// The data folder's log (the working folder's unless told), and with history every period kept
+// before it, oldest first: the old log first of all when no history file holds it, then the
+// history files. The names are as in the folder ("voklog.txt",
+// "history/voklog-2026-12-31.txt"). Raises FileError when the history folder cannot be read.
+std::vector<CsvSource> LogCsvSources(bool withHistory, const DataFiles& files = DataFiles{});
 
 // A field as the CSV holds it: text that is not UTF-8 is taken as the log's Latin-1 bytes, and
 // quoted when it must be.

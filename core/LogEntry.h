@@ -9,9 +9,6 @@ namespace vok {
 // The first line of every new log.
 inline constexpr std::string_view DefaultLogHeader = "Voks  Day    Date         Start     Duration";
 
-// The log's name in the working folder.
-inline constexpr std::string_view DefaultLogFileName = "voklog.txt";
-
 // Whether a text holds a control byte (0 to 31, or 127): in a log line a CR or LF would split
 // it and byte 26 would end the log's text, hiding every later line from the tally.
 bool HoldsControlByte(std::string_view text);

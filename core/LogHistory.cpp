@@ -3,6 +3,7 @@
 
 #include "core/AtomicFileWrite.h"
 #include "core/BillingPeriod.h"
+#include "core/DataFiles.h"
 #include "core/Errors.h"
 #include "core/LogLines.h"
 
@@ -57,18 +58,6 @@ std::string PlaceCopy(const PeriodHistory& history, const std::string& logPath,
 }
 
 } // namespace
-
-std::string HistoryFolderBeside(const std::string& logPath) {
-    return (std::filesystem::path(logPath).parent_path() / HistoryFolderName).string();
-}
-
-std::string HistoryFileName(const CivilDate& day, int copy) {
-    std::string name = "voklog-" + IsoDateText(day);
-    if (copy > 1) {
-        name += "-" + std::to_string(copy);
-    }
-    return name + ".txt";
-}
 
 CivilDate HistoryFileDay(const CivilDate& resetDay, const Tariff& plan,
                          const std::optional<CivilDate>& lastEntryDay) {

@@ -10,15 +10,6 @@
 
 namespace vok {
 
-// Every closed period is kept in this folder beside the log.
-inline constexpr std::string_view HistoryFolderName = "history";
-
-std::string HistoryFolderBeside(const std::string& logPath);
-
-// "voklog-2026-12-31.txt"; a second period kept on the same day is "voklog-2026-12-31-2.txt",
-// a third "-3", and so on.
-std::string HistoryFileName(const CivilDate& day, int copy = 1);
-
 // The day a closing period's file is named by: the day of the reset; with a plan period, the
 // last day of the period the closing log's latest entry (not after the reset) falls in, or of
 // the one holding the reset day when it has no dated entry.

@@ -3,6 +3,7 @@
 
 #include "core/AtomicFileWrite.h"
 #include "core/CheckedArithmetic.h"
+#include "core/DataFiles.h"
 #include "core/Errors.h"
 #include "core/LogFile.h"
 #include "core/LogLines.h"
@@ -83,7 +84,7 @@ PreparedReset::PreparedReset(const std::string& logPath, const std::string& oldL
     }
     // The summary holds the log as it is now: it may have changed since the last tally, or
     // that tally may have failed.
-    const Plan plan = ReadPlanFile(PlanPathBeside(logPath));
+    const Plan plan = ReadPlanFile(DataFiles::BesideLog(logPath).PlanPath());
     read_ = WholeFileBytes(logPath);
     SplitLog split = ClosingPart(read_, keepFrom, history, plan);
     // The figure left must fit, as the tally's does; any such figure gives units used that

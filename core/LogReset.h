@@ -12,9 +12,6 @@
 
 namespace vok {
 
-// The old log's name in the working folder: the period the last reset closed.
-inline constexpr std::string_view DefaultOldLogFileName = "voklog.old";
-
 // The lines that close a period: an empty line, then "Voks Used = " and the units used.
 std::string PeriodSummary(std::int64_t voksUsed);
 

@@ -2,6 +2,7 @@
 #include "core/LogTally.h"
 
 #include "core/CheckedArithmetic.h"
+#include "core/DataFiles.h"
 #include "core/Errors.h"
 #include "core/IntegerText.h"
 
@@ -133,7 +134,7 @@ LogSum SumExistingLog(const std::string& path, bool& hushed) {
 
 TalliedLog TallyExistingLogBytes(const std::string& path, bool& hushed) {
     TalliedLog log;
-    log.InEffect = ReadPlanFile(PlanPathBeside(path));
+    log.InEffect = ReadPlanFile(DataFiles::BesideLog(path).PlanPath());
     const LogSum sum = SumExistingLog(path, hushed);
     log.VoksLeft = VoksLeftOf(sum.Sum, log.InEffect.Allowance);
     log.BytesRead = sum.BytesRead;

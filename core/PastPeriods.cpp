@@ -2,6 +2,7 @@
 #include "core/PastPeriods.h"
 
 #include "core/CheckedArithmetic.h"
+#include "core/DataFiles.h"
 #include "core/Errors.h"
 #include "core/LogByDay.h"
 #include "core/LogFile.h"
@@ -31,8 +32,8 @@ struct HistoryPlace {
 
 // A name the resets give: "voklog-", yyyy-mm-dd, optionally "-" and a copy number, ".txt".
 std::optional<HistoryPlace> PlaceOfName(std::string_view name) {
-    static constexpr std::string_view Prefix = "voklog-";
-    static constexpr std::string_view Suffix = ".txt";
+    constexpr std::string_view Prefix = HistoryFilePrefix;
+    constexpr std::string_view Suffix = HistoryFileSuffix;
     static constexpr std::size_t DayLength = 10;
     if (name.size() < Prefix.size() + DayLength + Suffix.size() || !name.starts_with(Prefix) ||
         !name.ends_with(Suffix)) {

@@ -826,12 +826,6 @@ Plan ReadPlanFile(const std::string& path) {
     return text ? ParsePlan(*text, PlanFileName) : Plan{};
 }
 
-std::string PlanPathBeside(const std::string& logPath) {
-    const auto slash = logPath.rfind('/');
-    return slash == std::string::npos ? std::string(PlanFileName)
-                                      : logPath.substr(0, slash + 1) + std::string(PlanFileName);
-}
-
 std::string PlanInWords(const Plan& plan) {
     const std::string perBlock = PerBlockInWords(plan.BlockSeconds);
     std::string words =

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/DataFiles.h"
 #include "core/DateTime.h"
 #include "core/Errors.h"
 
@@ -67,8 +68,6 @@ struct Plan : Tariff {
     friend bool operator==(const Plan&, const Plan&) = default;
 };
 
-inline constexpr std::string_view PlanFileName = "vokplan.toml";
-
 // Where in a plan's text an error lies, counted from 1; columns count bytes.
 struct PlanPlace {
     std::uint32_t Line = 1;
@@ -121,9 +120,6 @@ std::optional<std::string> ReadPlanText(const std::string& path);
 // The plan in effect in the folder: the file at path, or the built-in plan when there is no
 // file there. Raises as ReadPlanText, and PlanError for a bad plan.
 Plan ReadPlanFile(const std::string& path);
-
-// The plan file beside a log: "vokplan.toml" in the log's folder.
-std::string PlanPathBeside(const std::string& logPath);
 
 // The plan in plain words, as the Period window and `voktimer --plan` show it. UTF-8, as the
 // plan file is: the band's hours are joined by an en dash ("08:00\u201318:00").

@@ -10,9 +10,6 @@
 
 namespace vok {
 
-// The program's own notes in the data folder, kept from one run to the next.
-inline constexpr std::string_view StateFileName = "voktimer.state";
-
 // What the state file holds. Its text is the line "VokTimer state 1", then one line
 // name=value for each value set, each ending in CR LF; dates are yyyy-mm-dd.
 struct ProgramState {

@@ -74,7 +74,7 @@ void DesktopNotices::ReadLogDays() {
         return;
     }
     // The window reports what is wrong with the log; then there is no pace to tell of.
-    days_ = ReadPaceDays(form_.Shared.LogFileName, form_.Seams().Clock.LocalNow().Date()).Log;
+    days_ = ReadPaceDays(form_.Shared.Files.LogPath(), form_.Seams().Clock.LocalNow().Date()).Log;
 }
 
 void DesktopNotices::TellOfPace(const CallStatus& status) {

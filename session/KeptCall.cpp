@@ -11,8 +11,6 @@ namespace vok::ui {
 
 namespace {
 
-const std::string RecordPath{CallRecordFileName};
-const std::string LockPath{CallLockFileName};
 const std::string NotKept = ": this call is timed but not kept on disk";
 
 } // namespace
@@ -22,20 +20,20 @@ void KeptCall::Begin(const CallRecord& record) {
     onDisk_ = written_ = reported_ = false;
     units_ = 0;
     try {
-        if (!lock_.TryAcquire(LockPath)) {
+        if (!lock_.TryAcquire(lockPath_)) {
             ReportOnce("Another Vok Timer is timing a call in this folder" + NotKept);
             return;
         }
     } catch (const FileError& error) {
-        ReportOnce("The call record '" + RecordPath + "' cannot be written (" + error.Message() +
+        ReportOnce("The call record '" + recordPath_ + "' cannot be written (" + error.Message() +
                    ")" + NotKept);
         return;
     }
     // An earlier call not yet logged is never written over.
     std::error_code unknown;
-    if (std::filesystem::is_regular_file(RecordPath, unknown)) {
+    if (std::filesystem::is_regular_file(recordPath_, unknown)) {
         lock_.Release();
-        ReportOnce("'" + RecordPath + "' holds an earlier call not yet logged" + NotKept);
+        ReportOnce("'" + recordPath_ + "' holds an earlier call not yet logged" + NotKept);
         return;
     }
     record_ = record;
@@ -77,17 +75,17 @@ void KeptCall::Log(const std::string& logPath, const std::string& entry) {
     }
     // Marked, stopped again or gone, the file no longer holds record_ as it was.
     written_ = false;
-    onDisk_ = LogCallEntry(RecordPath, *record_, logPath, entry);
+    onDisk_ = LogCallEntry(recordPath_, *record_, logPath, entry);
     written_ = onDisk_;
 }
 
 void KeptCall::Write(bool mayReport) {
     try {
-        WriteCallRecord(RecordPath, *record_);
+        WriteCallRecord(recordPath_, *record_);
         onDisk_ = written_ = true;
     } catch (const VokError& error) {
         if (mayReport) {
-            ReportOnce("The call record '" + RecordPath + "' cannot be written (" +
+            ReportOnce("The call record '" + recordPath_ + "' cannot be written (" +
                        error.Message() + ")" + NotKept);
         }
     }
@@ -95,7 +93,7 @@ void KeptCall::Write(bool mayReport) {
 
 void KeptCall::End() {
     if (onDisk_) {
-        RemoveCallRecord(RecordPath);
+        RemoveCallRecord(recordPath_);
     }
     lock_.Release();
     record_.reset();

@@ -3,6 +3,7 @@
 
 #include "core/CallLock.h"
 #include "core/CallRecord.h"
+#include "core/DataFiles.h"
 #include "windows/WindowSeams.h"
 
 #include <cstdint>
@@ -15,7 +16,8 @@ namespace vok::ui {
 // report says so once per call, never at every refresh.
 class KeptCall {
 public:
-    explicit KeptCall(WindowSeams& seams) : seams_(seams) {}
+    KeptCall(WindowSeams& seams, const DataFiles& files)
+        : seams_(seams), recordPath_(files.CallRecordPath()), lockPath_(files.CallLockPath()) {}
 
     // Takes the lock and writes the record as it stands at Start.
     void Begin(const CallRecord& record);
@@ -40,6 +42,8 @@ private:
     void ReportOnce(const std::string& why);
 
     WindowSeams& seams_;
+    const std::string recordPath_;
+    const std::string lockPath_;
     CallLock lock_;
     std::optional<CallRecord> record_;
     std::int32_t units_ = 0;

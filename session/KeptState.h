@@ -15,8 +15,7 @@ namespace vok::ui {
 // and taken as empty; it never stops what asked for it.
 class KeptState {
 public:
-    explicit KeptState(WindowSeams& seams, std::string path = std::string(StateFileName))
-        : seams_(seams), path_(std::move(path)) {}
+    KeptState(WindowSeams& seams, std::string path) : seams_(seams), path_(std::move(path)) {}
 
     ProgramState Read();
     // Reads the state, changes it and writes it back.

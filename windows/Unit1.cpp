@@ -48,7 +48,9 @@ QString Decimal(std::int32_t value) {
 
 } // namespace
 
-TForm1::TForm1(WindowSeams& seams) : Cue(seams), seams_(seams), kept_(seams), state_(seams) {
+TForm1::TForm1(WindowSeams& seams)
+    : Cue(seams), seams_(seams), kept_(seams, Shared.Files),
+      state_(seams, Shared.Files.StatePath()) {
     BuildControls();
     NameFieldsForScreenReaders();
     ConnectHandlers();
@@ -187,7 +189,6 @@ void TForm1::Initialise() {
     Shared.LogHeader = DefaultLogHeader;
     ResetDisplay();
     UpdateButtons();
-    Shared.LogFileName = "voklog.txt";
 }
 
 QString TForm1::NowAs(const char* pattern) const {
@@ -211,7 +212,7 @@ void TForm1::ResetDisplay() {
 }
 
 Plan TForm1::ReadPlanInEffect() const {
-    return ReadPlanFile(PlanPathBeside(Shared.LogFileName));
+    return ReadPlanFile(Shared.Files.PlanPath());
 }
 
 void TForm1::UpdateButtons() {
@@ -249,7 +250,7 @@ void TForm1::TallyLog() {
     Shared.BadLogLine.reset();
     std::optional<TalliedLog> count;
     try {
-        count = CountLogFile(Shared.LogFileName, Shared.LogHeader, warnMissing, Shared.Hushed);
+        count = CountLogFile(Shared.Files.LogPath(), Shared.LogHeader, warnMissing, Shared.Hushed);
     } catch (const PlanError& error) {
         PlanFailed(error);
         throw;
@@ -306,7 +307,7 @@ bool TForm1::ConfirmAndAppendEntry(const QString& entry,
     if (append) {
         append(ToBytes(entry));
     } else {
-        AppendLogLine(Shared.LogFileName, ToBytes(entry));
+        AppendLogLine(Shared.Files.LogPath(), ToBytes(entry));
     }
     return true;
 }
@@ -470,7 +471,7 @@ void TForm1::StopButtonClick() {
     }
     if (!stopped_->Answered) {
         ConfirmAndAppendEntry(*stopped_->Entry, [this](const std::string& entry) {
-            kept_.Log(Shared.LogFileName, entry);
+            kept_.Log(Shared.Files.LogPath(), entry);
         });
         stopped_->Answered = true;
     }
@@ -526,10 +527,9 @@ void TForm1::ResetLogFrom(const std::optional<CivilDate>& keepFrom) {
         seams_.Boxes.MessageDlg(QStringLiteral("Old Log file not found"), DialogKind::Warning,
                                 DialogButtons::Ok);
     };
-    const PeriodHistory history{HistoryFolderBeside(Shared.LogFileName),
-                                seams_.Clock.LocalNow().Date()};
-    ResetLogFiles(Shared.LogFileName, Shared.OldLogFileName, Shared.LogHeader, warnOldLogMissing,
-                  history, keepFrom);
+    const PeriodHistory history{Shared.Files.HistoryPath(), seams_.Clock.LocalNow().Date()};
+    ResetLogFiles(Shared.Files.LogPath(), Shared.Files.OldLogPath(), Shared.LogHeader,
+                  warnOldLogMissing, history, keepFrom);
     ResetDisplay();
 }
 
@@ -551,7 +551,7 @@ void TForm1::OfferNewPeriod() {
     }
     std::optional<PeriodBoundary> boundary;
     try {
-        boundary = BoundaryOf(plan, ReadLogByDay(Shared.LogFileName, today), today);
+        boundary = BoundaryOf(plan, ReadLogByDay(Shared.Files.LogPath(), today), today);
     } catch (const VokError&) {
         return; // the tally reports what is wrong with the log; looked at again next time
     }
@@ -575,7 +575,7 @@ bool TForm1::LogStillHoldsEntriesBefore(const Plan& plan, const CivilDate& today
     // split would put an empty period in the old log's place. Its No leaves the log as it was,
     // and this Yes still holds.
     const std::optional<PeriodBoundary> boundary =
-        BoundaryOf(plan, ReadLogByDay(Shared.LogFileName, today), today);
+        BoundaryOf(plan, ReadLogByDay(Shared.Files.LogPath(), today), today);
     return boundary && boundary->EntriesBefore;
 }
 
@@ -634,7 +634,7 @@ void TForm1::Timer2Timer() {
 }
 
 void TForm1::OfferUnfinishedCall() {
-    const std::string recordPath{CallRecordFileName};
+    const std::string recordPath = Shared.Files.CallRecordPath();
     if (!NameExists(recordPath)) {
         return;
     }
@@ -642,7 +642,7 @@ void TForm1::OfferUnfinishedCall() {
     // same call; held by another program, the call is live and is left alone.
     CallLock lock;
     try {
-        if (!lock.TryAcquire(std::string(CallLockFileName))) {
+        if (!lock.TryAcquire(Shared.Files.CallLockPath())) {
             return;
         }
     } catch (const FileError& error) {
@@ -655,7 +655,7 @@ void TForm1::OfferUnfinishedCall() {
         return;
     }
     // Appended before the program ended, the entry is logged: it is not offered again.
-    if (CallEntryIsLogged(*record, Shared.LogFileName)) {
+    if (CallEntryIsLogged(*record, Shared.Files.LogPath())) {
         RemoveCallRecord(recordPath);
         return;
     }
@@ -679,7 +679,7 @@ void TForm1::OfferUnfinishedCall() {
                         DialogAnswer::Yes;
     if (logged) {
         // A failed append leaves the record, so that the next start offers the call again.
-        LogCallEntry(recordPath, *record, Shared.LogFileName, ToBytes(entry));
+        LogCallEntry(recordPath, *record, Shared.Files.LogPath(), ToBytes(entry));
     }
     RemoveCallRecord(recordPath);
     if (logged) {

@@ -4,6 +4,7 @@
 #include "core/Band.h"
 #include "core/CallRecord.h"
 #include "core/CallStatus.h"
+#include "core/DataFiles.h"
 #include "core/DateTime.h"
 #include "core/Errors.h"
 #include "core/LogEntry.h"
@@ -37,9 +38,7 @@ class TForm5;
 
 // The state every window shares, kept with the main window.
 struct SharedState {
-    // On a case-sensitive file system one name serves for the log from the first tally on.
-    std::string LogFileName = "voklog.txt";
-    std::string OldLogFileName = "voklog.old";
+    DataFiles Files; // the data folder's: the working folder, where the program runs
     QString LineBreak = QStringLiteral("\r\n");
     std::string LogHeader{DefaultLogHeader};
     QString VersionText = QString::fromLatin1(ReleaseVersion);

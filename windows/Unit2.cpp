@@ -87,7 +87,7 @@ void TForm2::LoadLogIntoMemo() {
     });
     loaded_.clear();
     // The line the last count stopped at is where the user has something to mend.
-    badLine = AppendFileLines(form1_.Shared.LogFileName, false, text, loaded_,
+    badLine = AppendFileLines(form1_.Shared.Files.LogPath(), false, text, loaded_,
                               form1_.Shared.BadLogLine.value_or(0))
                   .value_or(-1);
 }
@@ -113,7 +113,7 @@ void TForm2::Button2Click() {
     }
     const std::string text = MemoBytes(*Memo1, form1_.Shared.LineBreak);
     try {
-        RewriteLog(form1_.Shared.LogFileName, loaded_, text);
+        RewriteLog(form1_.Shared.Files.LogPath(), loaded_, text);
     } catch (const LogChangedError&) {
         AskAboutChangedLog(text);
         return;
@@ -125,7 +125,7 @@ void TForm2::AskAboutChangedLog(const std::string& text) {
     switch (form1_.Seams().Boxes.MessageDlg(ChangedLogWarning, DialogKind::Warning,
                                             DialogButtons::YesNoCancel)) {
     case DialogAnswer::Yes:
-        ReplaceLog(form1_.Shared.LogFileName, text);
+        ReplaceLog(form1_.Shared.Files.LogPath(), text);
         close();
         return;
     case DialogAnswer::No:

@@ -13,12 +13,6 @@
 
 namespace vok::ui {
 
-namespace {
-
-const std::string ReadMeFileName = "ReadMe.txt";
-
-} // namespace
-
 TForm4::TForm4(TForm1& form1) : form1_(form1) {
     setWindowTitle(QStringLiteral("VokTimer Help"));
     PlaceWindow(*this, 200, 108, 503, 370);
@@ -48,7 +42,7 @@ void TForm4::FormShow() {
     Memo1->clear();
     QString text;
     try {
-        AppendFileLines(ReadMeFileName, true, text);
+        AppendFileLines(form1_.Shared.Files.ReadMePath(), true, text);
     } catch (const std::exception&) {
         text = QStringLiteral("Sorry - Readme.txt file not available");
     }

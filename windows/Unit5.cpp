@@ -216,7 +216,7 @@ void TForm5::BuildPlanSheet(QWidget& page) {
 }
 
 std::string TForm5::PlanPath() const {
-    return PlanPathBeside(form1_.Shared.LogFileName);
+    return form1_.Shared.Files.PlanPath();
 }
 
 void TForm5::showEvent(QShowEvent* event) {
@@ -422,7 +422,7 @@ void TForm5::ReadLogDays() {
     if (!PlanFailure().empty()) {
         return;
     }
-    days_ = ReadPaceDays(form1_.Shared.LogFileName, form1_.Seams().Clock.LocalNow().Date());
+    days_ = ReadPaceDays(form1_.Shared.Files.LogPath(), form1_.Seams().Clock.LocalNow().Date());
 }
 
 void TForm5::ShowPace() {
@@ -507,9 +507,8 @@ void TForm5::BuildPastPeriodsSheet(QWidget& page) {
 }
 
 void TForm5::FillPastPeriodsSheet() {
-    const std::string& log = form1_.Shared.LogFileName;
     const std::vector<PastPeriod> periods =
-        ReadPastPeriods(HistoryFolderBeside(log), form1_.Shared.OldLogFileName,
+        ReadPastPeriods(form1_.Shared.Files.HistoryPath(), form1_.Shared.Files.OldLogPath(),
                         form1_.Seams().Clock.LocalNow().Date());
     const std::int32_t allowance = form1_.Shared.TalliedPlan.Allowance;
     // Without a plan the periods' own figures stand, but none is over an allowance.
@@ -582,7 +581,8 @@ void TForm5::ExportTo(bool withHistory) {
     // Whole or not at all: a failure leaves no file, or the one there was, and the guard
     // reports it.
     const std::string path = QFile::encodeName(*name).toStdString();
-    WriteLogCsvFile(path, LogCsvSources(withHistory), form1_.Seams().Clock.LocalNow().Date());
+    WriteLogCsvFile(path, LogCsvSources(withHistory, form1_.Shared.Files),
+                    form1_.Seams().Clock.LocalNow().Date());
     SayWrittenTo(QStringLiteral("Exported to %1"), path);
 }
 

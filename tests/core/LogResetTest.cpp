@@ -258,14 +258,6 @@ using test::WriteBytes;
 
 const CivilDate ResetDay{2026, 12, 16};
 
-TEST(HistoryFileNameTest, NamedByTheDayAndTheCopy) {
-    EXPECT_EQ(HistoryFileName({2026, 12, 31}), "voklog-2026-12-31.txt");
-    EXPECT_EQ(HistoryFileName({2027, 1, 5}, 2), "voklog-2027-01-05-2.txt");
-    EXPECT_EQ(HistoryFileName({987, 3, 4}, 11), "voklog-0987-03-04-11.txt");
-    EXPECT_EQ(HistoryFolderBeside("voklog.txt"), "history");
-    EXPECT_EQ(HistoryFolderBeside("/data/voklog.txt"), "/data/history");
-}
-
 // Every reset with a history keeps the closing log there too, as the old log keeps it.
 class HistoryResetTest : public test::TempFolderTest {
 protected:

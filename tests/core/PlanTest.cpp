@@ -451,12 +451,6 @@ TEST(PlanTest, ABadFileNamesThePlanFile) {
               "vokplan.toml:3:13: allowance must be a whole number from 1 to 1000000, not 0");
 }
 
-TEST(PlanTest, ThePlanLiesBesideTheLog) {
-    EXPECT_EQ(PlanPathBeside("voklog.txt"), "vokplan.toml");
-    EXPECT_EQ(PlanPathBeside("/tmp/x/voklog.txt"), "/tmp/x/vokplan.toml");
-    EXPECT_EQ(PlanPathBeside("/voklog.txt"), "/vokplan.toml");
-}
-
 TEST(PlanTest, EveryPlanGoesToOneLineAndBack) {
     for (const PlanCase& c : PlanCases) {
         SCOPED_TRACE(c.Name);

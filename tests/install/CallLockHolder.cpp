@@ -11,6 +11,7 @@
 #include "core/BootClock.h"
 #include "core/CallLock.h"
 #include "core/CallRecord.h"
+#include "core/DataFiles.h"
 #include "core/LogEntry.h"
 #include "core/LogFile.h"
 #include "core/Plan.h"
@@ -21,8 +22,9 @@
 
 namespace {
 
-const std::string RecordPath(vok::CallRecordFileName);
-const std::string LockPath(vok::CallLockFileName);
+const vok::DataFiles Files; // the working folder's, as the program's
+const std::string RecordPath = Files.CallRecordPath();
+const std::string LockPath = Files.CallLockPath();
 
 vok::CallRecord CallStartedAt(std::int64_t secondsAfterTen, vok::Band band,
                               std::int64_t elapsedMs) {
@@ -51,7 +53,7 @@ int TimeCalls(int count) {
         vok::WriteCallRecord(RecordPath, record);
         const std::string entry =
             vok::TimedEntry("2", record.Day, record.Date, record.StartTime, "00:00:03");
-        vok::LogCallEntry(RecordPath, record, std::string(vok::DefaultLogFileName), entry);
+        vok::LogCallEntry(RecordPath, record, Files.LogPath(), entry);
         vok::RemoveCallRecord(RecordPath);
         lock.Release();
     }
@@ -73,7 +75,7 @@ int main(int argc, char* argv[]) {
     const std::int64_t elapsedMs = std::stoll(argv[1]);
     vok::CallRecord record = CallStartedAt(
         0, std::string(argv[2]) == "Evening" ? vok::Band::Evening : vok::Band::Daytime, elapsedMs);
-    record.CallPlan = vok::ReadPlanFile(vok::PlanPathBeside(std::string(vok::DefaultLogFileName)));
+    record.CallPlan = vok::ReadPlanFile(Files.PlanPath());
     if (argc == 4 && std::string(argv[3]) == "stopped") {
         record.State = vok::CallState::Stopped;
         record.ElapsedMs = elapsedMs;
