@@ -417,8 +417,7 @@ void TForm5::CallTicked(std::int32_t voksUsed) {
 
 void TForm5::ReadLogDays() {
     days_ = {};
-    // The plan the main window counts by; without one there are no figures to show.
-    plan_ = form1_.Shared.TalliedPlan;
+    // Without a plan the main window counts by there are no figures to show.
     if (!PlanFailure().empty()) {
         return;
     }
@@ -437,7 +436,8 @@ void TForm5::ShowPace() {
         PeriodChart->hide();
         return;
     }
-    const PeriodPace pace = PaceOf(days_.Log->Use, days_.Log->Sum, plan_,
+    // The main window's plan: every tally that changes it reads the log by day again here.
+    const PeriodPace pace = PaceOf(days_.Log->Use, days_.Log->Sum, form1_.Shared.TalliedPlan,
                                    form1_.Seams().Clock.LocalNow().Date(), runningCallVoks_);
     QStringList lines;
     for (const std::string& line : PaceLines(pace)) {

@@ -128,10 +128,8 @@ private:
     // Set when the plan file is there but could not be read: saving would put the template,
     // or what was typed, in place of a plan never shown.
     std::exception_ptr loadFailure_;
-    // The log by day as the last tally left it, with the plan it was counted by; the error
-    // when it could not be read.
+    // The log by day as the last tally left it; the error when it could not be read.
     PaceDays days_;
-    Tariff plan_;
     std::int32_t runningCallVoks_ = 0;
     // Whether Past periods was last filled with a plan to judge the periods by.
     bool pastShownByPlan_ = true;
