@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,13 +31,13 @@ int main(int argc, char* argv[]) {
     vok::ui::QtWindowSeams seams;
     vok::ui::VokForms forms(seams.Seams, vok::ui::WindowSettings{});
     // Both follow the window from its first tally on, which showing it runs.
-    vok::ui::QtNotifier notifier;
-    vok::ui::DesktopNotices notices(forms.Form1, notifier);
+    const std::unique_ptr<vok::ui::Notifier> notifier = vok::ui::MakeQtNotifier();
+    vok::ui::DesktopNotices notices(forms.Form1, *notifier);
     // Made only with the icon wanted: it is the panel's first reader, after the window shows.
-    std::optional<vok::ui::QtPanelHost> panelHost;
+    std::unique_ptr<vok::ui::PanelHost> panelHost;
     std::optional<vok::ui::PanelIcon> panel;
     if (vok::ui::PanelIconWanted(std::vector<std::string>(argv + 1, argv + argc))) {
-        panelHost.emplace();
+        panelHost = vok::ui::MakeQtPanelHost();
         panel.emplace(forms.Form1, *panelHost);
     }
     forms.Form1.show();

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Each layer's target finds its headers through a folder of its own in the build tree that
-# holds only a link to the layer's sources: "core/X.h" for core, "windows/X.h" for the windows. A target sees
-# its own layer and those it links, so core cannot include from the layers above it.
+# holds only a link to the layer's sources: "core/X.h" for core, "desktop/X.h" for the desktop's
+# side, "windows/X.h" for the windows. A target sees its own layer and those it links, so core
+# cannot include from the layers above it, nor the desktop's side from the windows.
 function(vok_layer_includes target layer)
   set(root "${PROJECT_BINARY_DIR}/layer-includes/${layer}")
   file(MAKE_DIRECTORY "${root}")

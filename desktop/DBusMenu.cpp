@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/DBusMenu.h"
 
-#include "desktop/DBusAnswers.h"
+#include "desktop/DBusStructures.h"
+
+// Made from interfaces/ at build time.
+#include "DBusMenuAdaptor.h"
 
 #include <QAction>
 #include <QDBusArgument>
@@ -13,23 +16,6 @@
 #include <mutex>
 
 namespace vok::ui::dbusmenu {
-
-// (ia{sv}av): an entry, its properties and, as variants, its own entries.
-struct LayoutItem {
-    int Id = 0;
-    QVariantMap Properties;
-    QList<LayoutItem> Children;
-};
-
-// (ia{sv}), an entry and its properties, and (ias), the properties an entry no longer has.
-// Every entry here always has all of its own, so no (ias) is ever sent; the signal's
-// signature needs the type.
-template <class Value> struct OfEntry {
-    int Id = 0;
-    Value Of;
-};
-using ItemProperties = OfEntry<QVariantMap>;
-using ItemRemovedProperties = OfEntry<QStringList>;
 
 QDBusArgument& operator<<(QDBusArgument& argument, const LayoutItem& item) {
     argument.beginStructure();
@@ -60,97 +46,38 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, LayoutItem& item)
 
 template <class Value>
 QDBusArgument& operator<<(QDBusArgument& argument, const OfEntry<Value>& item) {
-    argument.beginStructure();
-    argument << item.Id << item.Of;
-    argument.endStructure();
-    return argument;
+    return PutStructure(argument, item.Id, item.Of);
 }
 
 template <class Value>
 const QDBusArgument& operator>>(const QDBusArgument& argument, OfEntry<Value>& item) {
-    argument.beginStructure();
-    argument >> item.Id >> item.Of;
-    argument.endStructure();
-    return argument;
+    return GetStructure(argument, item.Id, item.Of);
+}
+
+QDBusArgument& operator<<(QDBusArgument& argument, const Event& event) {
+    return PutStructure(argument, event.Id, event.Name, event.Data, event.Timestamp);
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, Event& event) {
+    return GetStructure(argument, event.Id, event.Name, event.Data, event.Timestamp);
 }
 
 } // namespace vok::ui::dbusmenu
 
-Q_DECLARE_METATYPE(vok::ui::dbusmenu::LayoutItem)
-Q_DECLARE_METATYPE(vok::ui::dbusmenu::ItemProperties)
-Q_DECLARE_METATYPE(vok::ui::dbusmenu::ItemRemovedProperties)
-
 namespace vok::ui {
 
 using dbusmenu::ItemProperties;
+using dbusmenu::ItemPropertiesList;
 using dbusmenu::ItemRemovedProperties;
+using dbusmenu::ItemRemovedPropertiesList;
 using dbusmenu::LayoutItem;
 
 namespace {
 
-const QString MenuInterface = QStringLiteral("com.canonical.dbusmenu");
-const QStringList MenuPropertyNames{QStringLiteral("Version"), QStringLiteral("TextDirection"),
-                                    QStringLiteral("Status"), QStringLiteral("IconThemePath")};
 // The menu itself is number 0 in the protocol.
 constexpr int RootId = 0;
 // The menu's entries never change, only their state: the layout keeps its first revision.
 constexpr uint LayoutRevision = 1;
-
-const QString IntrospectionXml = QStringLiteral(R"xml(<interface name="com.canonical.dbusmenu">
-  <property name="Version" type="u" access="read"/>
-  <property name="TextDirection" type="s" access="read"/>
-  <property name="Status" type="s" access="read"/>
-  <property name="IconThemePath" type="as" access="read"/>
-  <method name="GetLayout">
-    <arg type="i" name="parentId" direction="in"/>
-    <arg type="i" name="recursionDepth" direction="in"/>
-    <arg type="as" name="propertyNames" direction="in"/>
-    <arg type="u" name="revision" direction="out"/>
-    <arg type="(ia{sv}av)" name="layout" direction="out"/>
-  </method>
-  <method name="GetGroupProperties">
-    <arg type="ai" name="ids" direction="in"/>
-    <arg type="as" name="propertyNames" direction="in"/>
-    <arg type="a(ia{sv})" name="properties" direction="out"/>
-  </method>
-  <method name="GetProperty">
-    <arg type="i" name="id" direction="in"/>
-    <arg type="s" name="name" direction="in"/>
-    <arg type="v" name="value" direction="out"/>
-  </method>
-  <method name="Event">
-    <arg type="i" name="id" direction="in"/>
-    <arg type="s" name="eventId" direction="in"/>
-    <arg type="v" name="data" direction="in"/>
-    <arg type="u" name="timestamp" direction="in"/>
-  </method>
-  <method name="EventGroup">
-    <arg type="a(isvu)" name="events" direction="in"/>
-    <arg type="ai" name="idErrors" direction="out"/>
-  </method>
-  <method name="AboutToShow">
-    <arg type="i" name="id" direction="in"/>
-    <arg type="b" name="needUpdate" direction="out"/>
-  </method>
-  <method name="AboutToShowGroup">
-    <arg type="ai" name="ids" direction="in"/>
-    <arg type="ai" name="updatesNeeded" direction="out"/>
-    <arg type="ai" name="idErrors" direction="out"/>
-  </method>
-  <signal name="ItemsPropertiesUpdated">
-    <arg type="a(ia{sv})" name="updatedProps"/>
-    <arg type="a(ias)" name="removedProps"/>
-  </signal>
-  <signal name="LayoutUpdated">
-    <arg type="u" name="revision"/>
-    <arg type="i" name="parent"/>
-  </signal>
-  <signal name="ItemActivationRequested">
-    <arg type="i" name="id"/>
-    <arg type="u" name="timestamp"/>
-  </signal>
-</interface>
-)xml");
 
 void RegisterTypes() {
     static std::once_flag once;
@@ -160,6 +87,13 @@ void RegisterTypes() {
         qDBusRegisterMetaType<QList<ItemProperties>>();
         qDBusRegisterMetaType<ItemRemovedProperties>();
         qDBusRegisterMetaType<QList<ItemRemovedProperties>>();
+        qDBusRegisterMetaType<dbusmenu::Event>();
+        qDBusRegisterMetaType<dbusmenu::EventList>();
+        // The adaptor names its arguments' types by these names.
+        qRegisterMetaType<dbusmenu::EventList>("vok::ui::dbusmenu::EventList");
+        qRegisterMetaType<ItemPropertiesList>("vok::ui::dbusmenu::ItemPropertiesList");
+        qRegisterMetaType<ItemRemovedPropertiesList>(
+            "vok::ui::dbusmenu::ItemRemovedPropertiesList");
     });
 }
 
@@ -177,9 +111,8 @@ QVariantMap Chosen(const QVariantMap& properties, const QStringList& names) {
     return chosen;
 }
 
-QDBusMessage UnknownEntry(const QDBusMessage& call, int id) {
-    return call.createErrorReply(QDBusError::InvalidArgs,
-                                 QStringLiteral("No menu entry %1").arg(id));
+QString UnknownEntry(int id) {
+    return QStringLiteral("No menu entry %1").arg(id);
 }
 
 } // namespace
@@ -220,7 +153,8 @@ DBusMenu::DBusMenu(QMenu& menu, const QDBusConnection& bus) : bus_(bus) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         published_.push_back(PropertiesOf(static_cast<int>(i + 1)));
     }
-    bus_.registerVirtualObject(Path, this, QDBusConnection::SingleNode);
+    new DBusMenuAdaptor(this); // the menu owns it, as Qt has it
+    bus_.registerObject(Path, this, QDBusConnection::ExportAdaptors);
 }
 
 DBusMenu::~DBusMenu() {
@@ -255,144 +189,105 @@ QVariantMap DBusMenu::PropertiesOf(int id) const {
             {QStringLiteral("visible"), entry->isVisible()}};
 }
 
-QString DBusMenu::introspect(const QString& /*path*/) const {
-    return IntrospectionXml;
+uint DBusMenu::Version() const {
+    return 3;
 }
 
-bool DBusMenu::handleMessage(const QDBusMessage& message, const QDBusConnection& connection) {
-    return AnswerCall(message, connection, MenuInterface,
-                      [this](const QDBusMessage& call) { return Answer(call); });
+QString DBusMenu::TextDirection() const {
+    return QStringLiteral("ltr");
 }
 
-QDBusMessage DBusMenu::Answer(const QDBusMessage& call) {
-    if (call.interface() == PropertiesInterface) {
-        return MenuPropertiesAnswer(call);
-    }
-    const QString member = call.member();
-    const QString signature = call.signature();
-    const QVariantList arguments = call.arguments();
-    if (member == QStringLiteral("GetLayout") && signature == QStringLiteral("iias")) {
-        return LayoutAnswer(call);
-    }
-    if (member == QStringLiteral("GetGroupProperties") && signature == QStringLiteral("aias")) {
-        return GroupPropertiesAnswer(call);
-    }
-    if (member == QStringLiteral("GetProperty") && signature == QStringLiteral("is")) {
-        return PropertyAnswer(call);
-    }
-    if (member == QStringLiteral("Event") && signature == QStringLiteral("isvu")) {
-        const int id = arguments.at(0).toInt();
-        if (!Known(id)) {
-            return UnknownEntry(call, id);
-        }
-        if (arguments.at(1).toString() == QStringLiteral("clicked")) {
-            Clicked(id);
-        }
-        return call.createReply();
-    }
-    if (member == QStringLiteral("EventGroup") && signature == QStringLiteral("a(isvu)")) {
-        return EventGroupAnswer(call);
-    }
-    // The entries are always up to date: a panel about to show the menu need read nothing.
-    if (member == QStringLiteral("AboutToShow") && signature == QStringLiteral("i")) {
-        return call.createReply(QVariant(false));
-    }
-    if (member == QStringLiteral("AboutToShowGroup") && signature == QStringLiteral("ai")) {
-        QList<int> unknown;
-        for (const int id : qdbus_cast<QList<int>>(arguments.at(0))) {
-            if (!Known(id)) {
-                unknown.append(id);
-            }
-        }
-        return call.createReply({QVariant::fromValue(QList<int>()), QVariant::fromValue(unknown)});
-    }
-    return UnknownMethodAnswer(call);
+QString DBusMenu::Status() const {
+    return QStringLiteral("normal");
 }
 
-QDBusMessage DBusMenu::LayoutAnswer(const QDBusMessage& call) const {
-    const QVariantList arguments = call.arguments();
-    const int parent = arguments.at(0).toInt();
-    const int depth = arguments.at(1).toInt();
-    const QStringList names = arguments.at(2).toStringList();
-    if (!Known(parent)) {
-        return UnknownEntry(call, parent);
+QStringList DBusMenu::IconThemePath() const {
+    return {};
+}
+
+void DBusMenu::Refuse(const QString& why) {
+    // A caller that wants no answer (a click sent as a host does) gets none, an error neither.
+    if (calledFromDBus() && message().isReplyRequired()) {
+        sendErrorReply(QDBusError::InvalidArgs, why);
     }
-    LayoutItem layout{parent, Chosen(PropertiesOf(parent), names), {}};
+}
+
+uint DBusMenu::GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
+                         LayoutItem& layout) {
+    if (!Known(parentId)) {
+        Refuse(UnknownEntry(parentId));
+        return 0;
+    }
+    layout = {parentId, Chosen(PropertiesOf(parentId), propertyNames), {}};
     // A depth of 0 asks for the entry alone; the entries have no entries of their own.
-    if (parent == RootId && depth != 0) {
+    if (parentId == RootId && recursionDepth != 0) {
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             const int id = static_cast<int>(i + 1);
             if (EntryOf(id) != nullptr) {
-                layout.Children.append({id, Chosen(PropertiesOf(id), names), {}});
+                layout.Children.append({id, Chosen(PropertiesOf(id), propertyNames), {}});
             }
         }
     }
-    return call.createReply({QVariant(LayoutRevision), QVariant::fromValue(layout)});
+    return LayoutRevision;
 }
 
-QDBusMessage DBusMenu::GroupPropertiesAnswer(const QDBusMessage& call) const {
-    const QVariantList arguments = call.arguments();
-    const QStringList names = arguments.at(1).toStringList();
-    QList<ItemProperties> found;
-    for (const int id : qdbus_cast<QList<int>>(arguments.at(0))) {
+ItemPropertiesList DBusMenu::GetGroupProperties(const QList<int>& ids,
+                                                const QStringList& propertyNames) {
+    ItemPropertiesList found;
+    for (const int id : ids) {
         // Unknown numbers are left out, as the protocol asks.
         if (Known(id)) {
-            found.append({id, Chosen(PropertiesOf(id), names)});
+            found.append({id, Chosen(PropertiesOf(id), propertyNames)});
         }
     }
-    return call.createReply(QVariant::fromValue(found));
+    return found;
 }
 
-QDBusMessage DBusMenu::PropertyAnswer(const QDBusMessage& call) const {
-    const QVariantList arguments = call.arguments();
-    const int id = arguments.at(0).toInt();
-    const QString name = arguments.at(1).toString();
+QDBusVariant DBusMenu::GetProperty(int id, const QString& name) {
     const QVariantMap properties = PropertiesOf(id);
     const auto found = properties.find(name);
     if (!Known(id) || found == properties.end()) {
-        return call.createErrorReply(
-            QDBusError::InvalidArgs,
-            QStringLiteral("No property %1 of entry %2").arg(name).arg(id));
+        Refuse(QStringLiteral("No property %1 of entry %2").arg(name).arg(id));
+        return {};
     }
-    return call.createReply(QVariant::fromValue(QDBusVariant(*found)));
+    return QDBusVariant(*found);
 }
 
-QDBusMessage DBusMenu::EventGroupAnswer(const QDBusMessage& call) {
-    const auto events = call.arguments().at(0).value<QDBusArgument>();
+void DBusMenu::Event(int id, const QString& eventId, const QDBusVariant& /*data*/,
+                     uint /*timestamp*/) {
+    if (!Known(id)) {
+        Refuse(UnknownEntry(id));
+        return;
+    }
+    if (eventId == QStringLiteral("clicked")) {
+        Clicked(id);
+    }
+}
+
+QList<int> DBusMenu::EventGroup(const dbusmenu::EventList& events) {
     QList<int> unknown;
-    events.beginArray();
-    while (!events.atEnd()) {
-        int id = 0;
-        QString event;
-        QDBusVariant data;
-        uint timestamp = 0;
-        events.beginStructure();
-        events >> id >> event >> data >> timestamp;
-        events.endStructure();
-        if (!Known(id)) {
-            unknown.append(id);
-        } else if (event == QStringLiteral("clicked")) {
-            Clicked(id);
+    for (const dbusmenu::Event& event : events) {
+        if (!Known(event.Id)) {
+            unknown.append(event.Id);
+        } else if (event.Name == QStringLiteral("clicked")) {
+            Clicked(event.Id);
         }
     }
-    events.endArray();
-    return call.createReply(QVariant::fromValue(unknown));
+    return unknown;
 }
 
-QDBusMessage DBusMenu::MenuPropertiesAnswer(const QDBusMessage& call) const {
-    return PropertiesAnswer(call, MenuInterface, MenuPropertyNames,
-                            [](const QString& name) -> QVariant {
-                                if (name == QStringLiteral("Version")) {
-                                    return QVariant(3U);
-                                }
-                                if (name == QStringLiteral("TextDirection")) {
-                                    return QStringLiteral("ltr");
-                                }
-                                if (name == QStringLiteral("Status")) {
-                                    return QStringLiteral("normal");
-                                }
-                                return QStringList();
-                            });
+// The entries are always up to date: a panel about to show the menu need read nothing.
+bool DBusMenu::AboutToShow(int /*id*/) {
+    return false;
+}
+
+QList<int> DBusMenu::AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors) {
+    for (const int id : ids) {
+        if (!Known(id)) {
+            idErrors.append(id);
+        }
+    }
+    return {};
 }
 
 void DBusMenu::Clicked(int id) {
@@ -418,10 +313,7 @@ void DBusMenu::PublishChanges() {
     if (changed.isEmpty()) {
         return;
     }
-    QDBusMessage signal =
-        QDBusMessage::createSignal(Path, MenuInterface, QStringLiteral("ItemsPropertiesUpdated"));
-    signal << QVariant::fromValue(changed) << QVariant::fromValue(QList<ItemRemovedProperties>());
-    bus_.send(signal);
+    emit ItemsPropertiesUpdated(changed, ItemRemovedPropertiesList());
 }
 
 } // namespace vok::ui

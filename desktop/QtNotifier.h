@@ -3,17 +3,14 @@
 
 #include "desktop/Notifier.h"
 
-#include <QObject>
+#include <memory>
 
 namespace vok::ui {
 
-// org.freedesktop.Notifications called directly, so that a notice can replace or close an
-// earlier one (Qt's tray icon sends notices only through its own icon, never replacing).
-class QtNotifier : public QObject, public Notifier {
-public:
-    void Notify(std::uint32_t replacesId, const QString& summary, const QString& body,
-                std::function<void(std::uint32_t id)> shown) override;
-    void CloseNotification(std::uint32_t id) override;
-};
+// The desktop's notification service for the real program, org.freedesktop.Notifications
+// called directly, so that a notice can replace or close an earlier one (Qt's tray icon sends
+// notices only through its own icon, and never replaces one). The bus is first asked at the
+// first notice.
+std::unique_ptr<Notifier> MakeQtNotifier();
 
 } // namespace vok::ui

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/QtPanelHost.h"
 
+#include "desktop/CallIfRunning.h"
 #include "desktop/PanelPictures.h"
 #include "desktop/StatusNotifierItem.h"
+
+// Made from interfaces/ at build time.
+#include "WatcherProxy.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -13,7 +17,10 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QEvent>
+#include <QObject>
 #include <QSystemTrayIcon>
+#include <QTimer>
+#include <optional>
 
 namespace vok::ui {
 
@@ -29,6 +36,58 @@ constexpr int PaintWaitMs = 1000;
 // without a host is asked again for as long as the first wait.
 constexpr int HostAskMs = 250;
 constexpr int HostAsks = PanelWaitMs / HostAskMs;
+
+const QString WatcherService = QString::fromLatin1(WatcherProxy::staticInterfaceName());
+const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
+
+// The desktop's panel for the real program: an item of our own on a panel that hosts
+// StatusNotifierItems over D-Bus (Qt's tray icon cannot ask for attention there without a
+// notice of its own), else Qt's tray icon on an XEmbed tray.
+class QtPanelHost final : public QObject, public PanelHost {
+public:
+    QtPanelHost();
+    ~QtPanelHost() override;
+    QtPanelHost(const QtPanelHost&) = delete;
+    QtPanelHost& operator=(const QtPanelHost&) = delete;
+
+    // The panel is first looked for here, never before.
+    void FollowPanel(std::function<void(bool present)> changed) override;
+    void ShowPanelIcon(QMenu& menu, std::function<void()> activated) override;
+    void HidePanelIcon() override;
+    void SetPanelToolTip(const QString& text) override;
+    void SetPanelLook(PanelLook look) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void AfterFirstPaint();
+    void StartWatching();
+    void WatcherChanged(const QString& owner);
+    void AskWhetherHosted();
+    void Hosted(bool hosted);
+    void FirstWaitOver();
+    void TellIfChanged();
+
+    std::function<void(bool)> changed_;
+    std::unique_ptr<QDBusServiceWatcher> watcher_;
+    std::unique_ptr<WatcherProxy> watcherProxy_;
+    bool waitingForPaint_ = false;
+    QTimer paintLimit_;
+    QTimer firstWait_;
+    QTimer askAgain_;
+    // Asks left before a watcher without a host is taken at its word.
+    int asksLeft_ = 0;
+    bool hosted_ = false;  // a panel hosts StatusNotifierItems now
+    bool qtTray_ = false;  // Qt's tray icon found an XEmbed tray, and is the icon for good
+    bool qtAsked_ = false; // Qt has made its one decision
+    bool waited_ = false;  // the first wait is over
+    std::optional<bool> told_;
+    std::unique_ptr<StatusNotifierItem> item_;
+    std::unique_ptr<QSystemTrayIcon> icon_;
+    QString toolTip_;
+    PanelLook look_ = PanelLook::Idle;
+};
 
 } // namespace
 
@@ -90,11 +149,11 @@ void QtPanelHost::StartWatching() {
     connect(
         watcher_.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
         [this](const QString&, const QString&, const QString& owner) { WatcherChanged(owner); });
-    // A host may also come or go while its watcher stays. QtDBus connects signals to slots by
-    // name only; the timer's start() asks again.
-    for (const QString& signal : {QStringLiteral("StatusNotifierHostRegistered"),
-                                  QStringLiteral("StatusNotifierHostUnregistered")}) {
-        bus.connect(WatcherService, WatcherPath, WatcherService, signal, &askAgain_, SLOT(start()));
+    // A host may also come or go while its watcher stays: asked again.
+    watcherProxy_ = std::make_unique<WatcherProxy>(WatcherService, WatcherPath, bus);
+    for (const auto signal : {&WatcherProxy::StatusNotifierHostRegistered,
+                              &WatcherProxy::StatusNotifierHostUnregistered}) {
+        connect(watcherProxy_.get(), signal, &askAgain_, [this] { askAgain_.start(); });
     }
     firstWait_.start();
     asksLeft_ = HostAsks;
@@ -112,12 +171,8 @@ void QtPanelHost::WatcherChanged(const QString& owner) {
 }
 
 void QtPanelHost::AskWhetherHosted() {
-    QDBusMessage ask = QDBusMessage::createMethodCall(
-        WatcherService, WatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("Get"));
-    ask << WatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
-    ask.setAutoStartService(false);
-    auto* pending = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(ask), this);
+    auto* pending = new QDBusPendingCallWatcher(
+        GetIfRunning(*watcherProxy_, QStringLiteral("IsStatusNotifierHostRegistered")), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this,
             [this](QDBusPendingCallWatcher* answer) {
                 answer->deleteLater();
@@ -166,6 +221,10 @@ void QtPanelHost::TellIfChanged() {
 void QtPanelHost::ShowPanelIcon(QMenu& menu, std::function<void()> activated) {
     if (!qtTray_) {
         item_ = std::make_unique<StatusNotifierItem>(menu, std::move(activated), toolTip_, look_);
+        // The answer tells nothing the item needs: a watcher that goes takes the item with it,
+        // and one that comes gets a new item.
+        CallIfRunning(*watcherProxy_, QStringLiteral("RegisterStatusNotifierItem"),
+                      {item_->Service()});
         return;
     }
     icon_ = std::make_unique<QSystemTrayIcon>();
@@ -203,6 +262,10 @@ void QtPanelHost::SetPanelLook(PanelLook look) {
     } else if (icon_) {
         icon_->setIcon(IconOf(look));
     }
+}
+
+std::unique_ptr<PanelHost> MakeQtPanelHost() {
+    return std::make_unique<QtPanelHost>();
 }
 
 } // namespace vok::ui

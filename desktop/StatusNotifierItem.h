@@ -3,27 +3,68 @@
 
 #include "desktop/PanelHost.h"
 
+#include <QByteArray>
 #include <QDBusConnection>
-#include <QDBusVirtualObject>
+#include <QDBusObjectPath>
+#include <QList>
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
 class QMenu;
 
+namespace vok::ui::sni {
+
+// (iiay): width, height and ARGB32 pixels in network byte order.
+struct IconPixmap {
+    int Width = 0;
+    int Height = 0;
+    QByteArray Bytes;
+};
+using IconPixmaps = QList<IconPixmap>;
+
+// (sa(iiay)ss): an icon's name and pixmaps, a title and a text.
+struct ToolTip {
+    QString IconName;
+    IconPixmaps Pixmaps;
+    QString Title;
+    QString Text;
+};
+
+} // namespace vok::ui::sni
+
+Q_DECLARE_METATYPE(vok::ui::sni::IconPixmap)
+Q_DECLARE_METATYPE(vok::ui::sni::ToolTip)
+
 namespace vok::ui {
 
 class DBusMenu;
 
-// The panel's watcher, with which items register; a panel that hosts items runs it.
-inline const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
-inline const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
-
 // The program's item on a panel that hosts StatusNotifierItems (org.kde.StatusNotifierItem
-// over the session bus): its icon, its status (NeedsAttention for the attention look, which
-// Qt's own tray icon cannot set without sending a notice of its own), its tooltip and its
-// menu. Registered with the panel's watcher when made; gone from the bus when destroyed.
-class StatusNotifierItem : public QDBusVirtualObject {
+// over the session bus, interfaces/org.kde.StatusNotifierItem.xml): its icon, its status
+// (NeedsAttention for the attention look, which Qt's own tray icon cannot set without sending
+// a notice of its own), its tooltip and its menu. On the bus from when it is made until it is
+// destroyed; its owner registers Service() with the panel's watcher.
+class StatusNotifierItem : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Category READ Category)
+    Q_PROPERTY(QString Id READ Id)
+    Q_PROPERTY(QString Title READ Title)
+    Q_PROPERTY(QString Status READ Status)
+    Q_PROPERTY(int WindowId READ WindowId)
+    Q_PROPERTY(QString IconThemePath READ None)
+    Q_PROPERTY(QDBusObjectPath Menu READ Menu)
+    Q_PROPERTY(bool ItemIsMenu READ ItemIsMenu)
+    Q_PROPERTY(QString IconName READ IconName)
+    Q_PROPERTY(vok::ui::sni::IconPixmaps IconPixmap READ IconPixmap)
+    Q_PROPERTY(QString OverlayIconName READ None)
+    Q_PROPERTY(vok::ui::sni::IconPixmaps OverlayIconPixmap READ NoPixmaps)
+    Q_PROPERTY(QString AttentionIconName READ AttentionIconName)
+    Q_PROPERTY(vok::ui::sni::IconPixmaps AttentionIconPixmap READ AttentionIconPixmap)
+    Q_PROPERTY(QString AttentionMovieName READ None)
+    Q_PROPERTY(vok::ui::sni::ToolTip ToolTip READ ToolTip)
+
 public:
     StatusNotifierItem(QMenu& menu, std::function<void()> activated, const QString& toolTip,
                        PanelLook look);
@@ -31,20 +72,46 @@ public:
     StatusNotifierItem(const StatusNotifierItem&) = delete;
     StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
 
+    // The bus name the item is found by.
+    const QString& Service() const { return service_; }
+
     // Each tells the panel, which then reads the item again.
     void SetToolTip(const QString& text);
     void SetLook(PanelLook look);
 
-    QString introspect(const QString& path) const override;
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+    // The item's methods, as the panel calls them.
+    void Activate(int x, int y);
+    void ContextMenu(int x, int y);
+    // A middle click, the wheel and a token for the window to come: nothing here uses them.
+    void SecondaryActivate(int x, int y);
+    void Scroll(int delta, const QString& orientation);
+    void ProvideXdgActivationToken(const QString& token);
+
+signals:
+    void NewTitle();
+    void NewIcon();
+    void NewAttentionIcon();
+    void NewOverlayIcon();
+    void NewToolTip();
+    void NewStatus(const QString& status);
 
 private:
     struct Pictures; // the look's icon as pixmaps, made when the look changes
 
-    void RegisterWithWatcher();
-    QVariant PropertyValue(const QString& name) const;
-    QDBusMessage Answer(const QDBusMessage& call);
-    void Tell(const QString& signal, const QVariantList& arguments = {});
+    QString Category() const;
+    QString Id() const;
+    QString Title() const;
+    QString Status() const;
+    int WindowId() const;
+    QDBusObjectPath Menu() const;
+    bool ItemIsMenu() const;
+    QString IconName() const;
+    sni::IconPixmaps IconPixmap() const;
+    QString AttentionIconName() const;
+    sni::IconPixmaps AttentionIconPixmap() const;
+    sni::ToolTip ToolTip() const;
+    QString None() const;
+    sni::IconPixmaps NoPixmaps() const;
 
     QDBusConnection bus_;
     QString service_;

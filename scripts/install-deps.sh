@@ -6,8 +6,9 @@ set -euo pipefail
 
 # dpkg-dev: dpkg-shlibdeps, which works out the Debian package's library dependencies;
 # libtomlplusplus-dev: the header-only TOML reader of the plan file; libcanberra-dev (found with
-# pkgconf): the warning and the cue through the desktop's sound service.
-packages=(g++ cmake ninja-build qt6-base-dev qt6-charts-dev libgl-dev fonts-liberation fonts-dejavu-core dpkg-dev
+# pkgconf): the warning and the cue through the desktop's sound service; qt6-base-dev-tools:
+# qdbusxml2cpp, which makes the D-Bus adaptors and proxies from desktop/interfaces/.
+packages=(g++ cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl-dev fonts-liberation fonts-dejavu-core dpkg-dev
   libtomlplusplus-dev libcanberra-dev pkgconf)
 if [[ "${1:-}" == "--test" ]]; then
   # desktop-file-utils and appstream validate the installed desktop entry and AppStream file,

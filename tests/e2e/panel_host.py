@@ -12,6 +12,9 @@
                                Menu, ToolTip (its title, the text), IconPixmap (the sizes)
   panel_host.py menu           the item's menu entries: label, enabled, visible (tab-separated)
   panel_host.py click LABEL    sends the entry with this label a click, as a panel does
+  panel_host.py click-group LABEL ID
+                               sends the entry with this label and the entry numbered ID a click
+                               together (EventGroup) and prints the numbers the menu did not know
   panel_host.py activate       clicks the icon itself
 """
 import sys
@@ -181,6 +184,17 @@ def click(connection, label):
     connection.flush_sync(None)
 
 
+def click_group(connection, label, other_id):
+    service, menu_path, entries = menu_entries(connection)
+    matches = [entry_id for entry_id, text, _, _ in entries if text == label]
+    if not matches:
+        sys.exit("no entry '%s' in %s" % (label, [text for _, text, _, _ in entries]))
+    events = [(entry_id, "clicked", GLib.Variant("i", 0), 0) for entry_id in (matches[0], other_id)]
+    (unknown,) = call(connection, service, menu_path, MENU_INTERFACE, "EventGroup", "(a(isvu))",
+                      (events,), "(ai)").unpack()
+    print(" ".join(str(entry_id) for entry_id in unknown))
+
+
 def activate(connection):
     service, path = first_item(connection)
     message = Gio.DBusMessage.new_method_call(service, path, ITEM_INTERFACE, "Activate")
@@ -209,6 +223,8 @@ def main():
                                   "visible" if visible else "hidden"))
     elif command == "click":
         click(connection, sys.argv[2])
+    elif command == "click-group":
+        click_group(connection, sys.argv[2], int(sys.argv[3]))
     elif command == "activate":
         activate(connection)
     else:

@@ -5,6 +5,8 @@
 #   menu:  the icon registers with its title, icon and menu; its tooltip is `--status` of the
 #          moment; Start from the menu starts a call, Exit from it refuses while timing, Stop
 #          from it offers the entry and Yes logs it.
+#   group: a host that sends its clicks together (EventGroup) starts a call with Start, and is
+#          told which of the entries it named the menu does not have.
 #   low:   the units fall below the threshold: the attention icon and status (NeedsAttention)
 #          and one notice, none at the next ticks; Hush from the menu closes it and the item is
 #          Active again.
@@ -126,6 +128,19 @@ menu)
   host click Exit
   wait_for "! kill -0 $app_pid 2>/dev/null" "Exit from the menu did not end the program"
   wait "$app_pid" || fail "the program ended with status $?"
+  app_pid=""
+  ;;
+group)
+  printf '%s\n' "$header" >voklog.txt
+  start_host
+  program_out
+  find_main_window
+  wait_registered
+  unknown="$(host click-group Start 99)"
+  [[ "$unknown" == 99 ]] || fail "unknown entries: '$unknown'"
+  wait_for "[[ -f voklog.call ]]" "Start clicked in a group started no call"
+  kill "$app_pid"
+  wait "$app_pid" || true
   app_pid=""
   ;;
 low)

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "desktop/CallIfRunning.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+
+namespace vok::ui {
+
+namespace {
+
+QDBusPendingCall Send(const QDBusAbstractInterface& proxy, const QString& interface,
+                      const QString& method, const QVariantList& arguments) {
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(proxy.service(), proxy.path(), interface, method);
+    call.setArguments(arguments);
+    call.setAutoStartService(false);
+    return proxy.connection().asyncCall(call);
+}
+
+} // namespace
+
+QDBusPendingCall CallIfRunning(const QDBusAbstractInterface& proxy, const QString& method,
+                               const QVariantList& arguments) {
+    return Send(proxy, proxy.interface(), method, arguments);
+}
+
+QDBusPendingCall GetIfRunning(const QDBusAbstractInterface& proxy, const QString& property) {
+    return Send(proxy, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                {proxy.interface(), property});
+}
+
+} // namespace vok::ui
