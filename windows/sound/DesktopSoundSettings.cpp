@@ -3,8 +3,6 @@
 
 #include "windows/sound/LoadedFunctions.h"
 
-#include <dlfcn.h>
-
 namespace vok::ui {
 
 namespace {
@@ -24,28 +22,22 @@ struct Gio {
     void (*Free)(void*);
 };
 
+bool ResolveGio(void* library, Gio& gio) {
+    return ResolveFunction(library, "g_settings_schema_source_get_default",
+                           gio.SchemaSourceGetDefault) &&
+           ResolveFunction(library, "g_settings_schema_source_lookup", gio.SchemaSourceLookup) &&
+           ResolveFunction(library, "g_settings_schema_has_key", gio.SchemaHasKey) &&
+           ResolveFunction(library, "g_settings_schema_unref", gio.SchemaUnref) &&
+           ResolveFunction(library, "g_settings_new_full", gio.SettingsNewFull) &&
+           ResolveFunction(library, "g_settings_get_string", gio.GetString) &&
+           ResolveFunction(library, "g_settings_get_boolean", gio.GetBoolean) &&
+           ResolveFunction(library, "g_object_unref", gio.ObjectUnref) &&
+           ResolveFunction(library, "g_free", gio.Free);
+}
+
 // GIO is part of GLib, which Qt already maps; it is never unloaded.
 const Gio* LoadGio() {
-    static const Gio* const loaded = []() -> const Gio* {
-        void* library = ::dlopen("libgio-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            return nullptr;
-        }
-        static Gio gio{};
-        const bool all =
-            ResolveFunction(library, "g_settings_schema_source_get_default",
-                            gio.SchemaSourceGetDefault) &&
-            ResolveFunction(library, "g_settings_schema_source_lookup", gio.SchemaSourceLookup) &&
-            ResolveFunction(library, "g_settings_schema_has_key", gio.SchemaHasKey) &&
-            ResolveFunction(library, "g_settings_schema_unref", gio.SchemaUnref) &&
-            ResolveFunction(library, "g_settings_new_full", gio.SettingsNewFull) &&
-            ResolveFunction(library, "g_settings_get_string", gio.GetString) &&
-            ResolveFunction(library, "g_settings_get_boolean", gio.GetBoolean) &&
-            ResolveFunction(library, "g_object_unref", gio.ObjectUnref) &&
-            ResolveFunction(library, "g_free", gio.Free);
-        return all ? &gio : nullptr;
-    }();
-    return loaded;
+    return LoadedFunctions("libgio-2.0.so.0", ResolveGio);
 }
 
 } // namespace

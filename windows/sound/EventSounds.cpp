@@ -6,7 +6,6 @@
 
 #include <canberra.h>
 #include <cstdint>
-#include <dlfcn.h>
 
 namespace vok::ui {
 
@@ -37,21 +36,15 @@ struct Canberra {
     int (*Play)(ca_context*, std::uint32_t, ...);
 };
 
+bool ResolveCanberra(void* library, Canberra& canberra) {
+    return ResolveFunction(library, "ca_context_create", canberra.ContextCreate) &&
+           ResolveFunction(library, "ca_context_destroy", canberra.ContextDestroy) &&
+           ResolveFunction(library, "ca_context_change_props", canberra.ChangeProps) &&
+           ResolveFunction(library, "ca_context_play", canberra.Play);
+}
+
 const Canberra* LoadCanberra() {
-    static const Canberra* const loaded = []() -> const Canberra* {
-        void* library = ::dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            return nullptr;
-        }
-        static Canberra canberra{};
-        const bool all =
-            ResolveFunction(library, "ca_context_create", canberra.ContextCreate) &&
-            ResolveFunction(library, "ca_context_destroy", canberra.ContextDestroy) &&
-            ResolveFunction(library, "ca_context_change_props", canberra.ChangeProps) &&
-            ResolveFunction(library, "ca_context_play", canberra.Play);
-        return all ? &canberra : nullptr;
-    }();
-    return loaded;
+    return LoadedFunctions("libcanberra.so.0", ResolveCanberra);
 }
 
 } // namespace
