@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vok {
@@ -28,10 +27,7 @@ struct flock WholeFile(short type) {
 // just before may then lock a file no longer at the path while another creates and locks a new
 // one: a lock counts only on the file that is at the path.
 bool IsTheFileAtThePath(int fd, const std::string& path) {
-    struct stat opened {};
-    struct stat named {};
-    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+    return IsFileAtPath(fd, path, PathLink::AsItIs);
 }
 
 // Tries to lock as long as the lock taken is on a file since replaced; a few times at most, as

@@ -147,15 +147,6 @@ bool LockLogFile(int fd) {
     return false;
 }
 
-// Whether the open file is still the one at path: a rewriter may have put a new log in its
-// place while this one waited for the lock.
-bool StillAtPath(int fd, const std::string& path) {
-    struct stat open {};
-    struct stat named {};
-    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
-           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
-}
-
 // Where a log's text ends, as every reader takes it: at its first byte 26, else at the end of
 // the file.
 struct TextEnd {
@@ -257,7 +248,8 @@ bool AppendEntry(int fd, const std::string& path, const std::string& entry,
     // A lock held by anything else is waited for a moment only: the entry matters more than
     // the order.
     LockLogFile(fd);
-    if (!StillAtPath(fd, path)) {
+    // A rewriter may have put a new log in its place while this one waited for the lock.
+    if (!IsFileAtPath(fd, path, PathLink::Followed)) {
         return false; // the entry would go into a file no reader sees again
     }
     const TextEnd end = FindTextEnd(fd);
@@ -338,6 +330,15 @@ std::string InputFile::ReadUpTo(std::size_t most) {
 
 std::size_t InputFile::ReadAt(char* buffer, std::size_t size, std::int64_t offset) {
     return ReadAtOffset(fd_, buffer, size, offset);
+}
+
+bool IsFileAtPath(int fd, const std::string& path, PathLink link) {
+    struct stat opened {};
+    struct stat named {};
+    const int status =
+        link == PathLink::Followed ? ::stat(path.c_str(), &named) : ::lstat(path.c_str(), &named);
+    return ::fstat(fd, &opened) == 0 && status == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
 }
 
 bool NameExists(const std::string& path) {

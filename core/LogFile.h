@@ -45,6 +45,13 @@ int OpenOrThrow(const std::string& path, int flags);
 // FileError.
 void WriteAll(int fd, std::string_view text);
 
+// How a symbolic link at a path is taken: the log may be a link to its file, a file of the
+// program's own beside it is taken as it is.
+enum class PathLink { Followed, AsItIs };
+
+// Whether the open file is the one at path now, not one removed or replaced since it was opened.
+bool IsFileAtPath(int fd, const std::string& path, PathLink link);
+
 // Whether anything, a dangling symbolic link included, has this name.
 bool NameExists(const std::string& path);
 
