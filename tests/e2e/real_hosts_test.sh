@@ -135,7 +135,7 @@ dunst)
     start_program
   find_main_window
   wait_for "(( \$(displayed) == 1 ))" "no pace notice"
-  wait_since_launch 10.5 # past midnight: the next day's notice, at the next count
+  wait_since_launch 12.5 # well past midnight: the next day's notice, at the next count
   reset_click
   wait_for "(( \$(sent) == 2 ))" "no pace notice on the next day"
   sleep 0.5

@@ -51,7 +51,7 @@ period)
   # Ten seconds before midnight: the start-up count comes before it even on a loaded machine.
   start_at "2026-12-31 23:59:50"
   no_dialog "Confirm" "an offer before the period ends"
-  wait_since_launch 10.5 # past midnight
+  wait_since_launch 12.5 # well past midnight
   click_reset
   answer "Confirm" Escape
   cmp voklog.txt log.before || fail "No changed the log"
@@ -85,7 +85,7 @@ pace)
   start_at "2027-01-02 23:59:50"
   sleep 1.5
   [[ "$(told)" -eq 1 ]] || fail "told again at a later run the same day: $(cat "$work/notices")"
-  wait_since_launch 10.5 # past midnight
+  wait_since_launch 12.5 # well past midnight
   click_reset
   wait_for "[[ \$(told) -eq 2 ]]" "no pace notice on the next day"
   grep -q $'\tAt this pace the allowance runs out on 18/01/27' "$work/notices" ||

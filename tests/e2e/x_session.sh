@@ -86,7 +86,9 @@ start_program() {
 }
 # Waits until this many seconds have passed since the program was launched: under libfaketime
 # its clock starts at the moment given and runs on from its launch, however long it took to
-# come up on a loaded machine.
+# come up on a loaded machine. Its clock starts only once the loader has mapped its libraries,
+# which under load can be a second or more after the launch: waits to pass a moment leave
+# room for that.
 wait_since_launch() {
   sleep "$(awk -v now="$EPOCHREALTIME" -v launched="$launched_at" -v seconds="$1" \
     'BEGIN { left = launched + seconds - now; print (left > 0 ? left : 0) }')"
