@@ -55,7 +55,8 @@ snapshot() {
     find . -type f -exec sha256sum {} + | LC_ALL=C sort)
 }
 expect() { # expect <case> <stdout> <stderr> <exit status>
-  [[ "$(cat "$work/stdout")" == "$2" ]] || fail "$1: printed '$(cat "$work/stdout")', not '$2'"
+  [[ "$(cat "$work/stdout")" == "$2" ]] ||
+    fail "$1: printed '$(cat "$work/stdout")', not '$2' (exit status $(cat "$work/rc"), said '$(cat "$work/stderr")')"
   [[ "$(cat "$work/stderr")" == "$3" ]] || fail "$1: said '$(cat "$work/stderr")', not '$3'"
   [[ "$(cat "$work/rc")" == "$4" ]] || fail "$1: exit status $(cat "$work/rc"), not $4"
 }
