@@ -67,6 +67,8 @@ period)
   start_at "2027-01-01 00:00:40"
   dialog_named "Confirm" >/dev/null || fail "not offered without the state file"
   answer "Confirm" Escape
+  # Noted once the box is gone, which under load can take the program a moment.
+  wait_for "[[ -s voktimer.state ]]" "the answer was not noted"
   state_is "newPeriodAnswered=2027-01-01"
   exit_program
   ;;
