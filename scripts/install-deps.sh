@@ -26,12 +26,15 @@ if [[ "${1:-}" == "--test" ]]; then
   # libcanberra-pulse, the freedesktop sound theme), record it (pulseaudio-utils: parec, pactl)
   # and measure it (sox), and read the user's sound settings through GSettings' schema
   # (gsettings-desktop-schemas); the Wayland runs need Qt's Wayland platform (qt6-wayland), a
-  # compositor (sway), its screenshots (grim) and typed keys (wtype).
+  # compositor (sway), its screenshots (grim) and typed keys (wtype). The phone stack's
+  # stand-in ModemManager serves the interface XML of modemmanager-dev, and the real mmcli
+  # (modemmanager) checks that it reads as a modem.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format xvfb xdotool xclip x11-utils
     desktop-file-utils appstream clang-14 libclang-rt-14-dev faketime hyperfine lintian
     at-spi2-core dbus-daemon dbus-bin python3-gi gir1.2-atspi-2.0 python3 time strace
     gir1.2-glib-2.0 lxqt-panel dunst openbox pulseaudio pulseaudio-utils libcanberra-pulse
-    sound-theme-freedesktop sox gsettings-desktop-schemas qt6-wayland sway grim wtype)
+    sound-theme-freedesktop sox gsettings-desktop-schemas qt6-wayland sway grim wtype
+    modemmanager modemmanager-dev)
 fi
 
 missing=()
