@@ -52,6 +52,16 @@ PhoneCallKind GnomeCallsKind(std::string_view protocol) {
     return protocol == "tel" ? PhoneCallKind::Cellular : PhoneCallKind::Internet;
 }
 
+bool GnomeCallsReleaseKnown(const std::set<std::string>& propertyNames) {
+    // From GNOME Calls' own src/dbus/org.gnome.Calls.Call.xml, release by release.
+    static const std::set<std::string> release41 = {"DisplayName", "Encrypted", "Id",
+                                                    "Inbound",     "Protocol",  "State"};
+    static const std::set<std::string> release42 = {"CanDtmf", "DisplayName", "Encrypted",
+                                                    "Hints",   "Id",          "ImagePath",
+                                                    "Inbound", "Protocol",    "State"};
+    return propertyNames == release41 || propertyNames == release42;
+}
+
 namespace {
 
 bool IsAnswered(PhoneCallState state) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,6 +44,10 @@ PhoneCallDirection ModemCallDirection(std::int64_t value);
 std::optional<PhoneCallState> GnomeCallsState(std::uint64_t value);
 // GNOME Calls' Protocol: "tel" is a cellular call, any other an internet call.
 PhoneCallKind GnomeCallsKind(std::string_view protocol);
+// Whether a GNOME Calls call with these properties is of a release whose numbers are known:
+// its interface has the properties of releases 41, or 42 to 50, no more and no fewer. The bus
+// names no release, and a release that renumbers its states gives its calls another shape.
+bool GnomeCallsReleaseKnown(const std::set<std::string>& propertyNames);
 
 // A call as a service lists it: its object path and what it says of it. No phone number.
 struct PhoneCall {

@@ -10,14 +10,20 @@ namespace {
 
 QDBusPendingCall Send(const QDBusAbstractInterface& proxy, const QString& interface,
                       const QString& method, const QVariantList& arguments) {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(proxy.service(), proxy.path(), interface, method);
-    call.setArguments(arguments);
-    call.setAutoStartService(false);
-    return proxy.connection().asyncCall(call);
+    return CallIfRunning(proxy.connection(), proxy.service(), proxy.path(), interface, method,
+                         arguments);
 }
 
 } // namespace
+
+QDBusPendingCall CallIfRunning(const QDBusConnection& bus, const QString& service,
+                               const QString& path, const QString& interface, const QString& method,
+                               const QVariantList& arguments) {
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
+    call.setArguments(arguments);
+    call.setAutoStartService(false);
+    return bus.asyncCall(call);
+}
 
 QDBusPendingCall CallIfRunning(const QDBusAbstractInterface& proxy, const QString& method,
                                const QVariantList& arguments) {

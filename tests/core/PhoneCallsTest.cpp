@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -364,6 +365,31 @@ TEST(PhoneCallsTest, ValuesOffTheBusAreReadWithoutTrust) {
     EXPECT_EQ(GnomeCallsKind("sip"), PhoneCallKind::Internet);
     EXPECT_EQ(GnomeCallsKind("sips"), PhoneCallKind::Internet);
     EXPECT_EQ(GnomeCallsKind(""), PhoneCallKind::Internet);
+}
+
+TEST(PhoneCallsTest, GnomeCallsReleasesAreKnownByTheirCallsShape) {
+    struct ReleaseCase {
+        const char* Name;
+        std::set<std::string> Properties;
+        bool Known;
+    };
+    const std::set<std::string> release44 = {"CanDtmf",   "DisplayName", "Encrypted", "Hints", "Id",
+                                             "ImagePath", "Inbound",     "Protocol",  "State"};
+    std::set<std::string> more = release44;
+    more.insert("Transferable");
+    std::set<std::string> fewer = release44;
+    fewer.erase("Protocol");
+    const ReleaseCase cases[] = {
+        {"42 to 50", release44, true},
+        {"41", {"DisplayName", "Encrypted", "Id", "Inbound", "Protocol", "State"}, true},
+        {"one more property", more, false},
+        {"one fewer", fewer, false},
+        {"nothing", {}, false},
+    };
+    for (const ReleaseCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(GnomeCallsReleaseKnown(c.Properties), c.Known);
+    }
 }
 
 TEST(PhoneCallsTest, StateChangesOfCallsNotSeenAreNotTaken) {
