@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QStringList>
@@ -18,6 +18,11 @@ namespace vok::ui {
 namespace {
 
 constexpr int WaitMs = 15000;
+// Rounds of questions and answers until the watcher has taken in all that was sent: a service
+// coming is heard of, then listed three deep.
+constexpr int Rounds = 8;
+const QString ModemManagerService = QStringLiteral("org.freedesktop.ModemManager1");
+const QString GnomeCallsService = QStringLiteral("org.gnome.Calls");
 
 // A stand-in service in a process of its own, scripted through its standard input.
 class StandIn {
@@ -61,9 +66,9 @@ public:
     }
     // The methods its clients called.
     std::set<std::string> MethodsCalled() {
-        methods_ += QString::fromUtf8(process_.readAllStandardError());
         std::set<std::string> methods;
-        for (const QString& line : methods_.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString said = QString::fromUtf8(process_.readAllStandardError());
+        for (const QString& line : said.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             if (line.startsWith(QStringLiteral("method "))) {
                 methods.insert(line.mid(7).toStdString());
             }
@@ -82,7 +87,6 @@ private:
     }
 
     QProcess process_;
-    QString methods_;
 };
 
 std::unique_ptr<StandIn> ModemManager(const QStringList& arguments = {}) {
@@ -94,6 +98,15 @@ std::unique_ptr<StandIn> GnomeCalls(const QStringList& arguments = {}) {
 
 const char* NameOf(PhoneSource source) {
     return source == PhoneSource::Modem ? "modem" : "calls";
+}
+
+// Asks a name on the bus and waits for the answer: it comes after all that name sent before.
+void Ping(const QDBusConnection& bus, const QString& service) {
+    QDBusMessage ping = QDBusMessage::createMethodCall(service, QStringLiteral("/"),
+                                                       QStringLiteral("org.freedesktop.DBus.Peer"),
+                                                       QStringLiteral("Ping"));
+    ping.setAutoStartService(false);
+    bus.call(ping, QDBus::Block, WaitMs);
 }
 
 class PhoneWatcherTest : public ::testing::Test {
@@ -110,28 +123,52 @@ protected:
         watcher_->CountIncoming(countIncoming);
         watcher_->Begin();
     }
-    // The stand-ins are gone by now (they live in the test's body): the buses' notices of
-    // their going reach this test's watcher, not the next one's. A call answered on each bus
-    // comes after every notice sent before it.
-    void TearDown() override {
-        for (QDBusConnection bus : {QDBusConnection::systemBus(), QDBusConnection::sessionBus()}) {
-            bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus"));
-        }
-        QCoreApplication::processEvents();
-        watcher_.reset();
+    // A call added, and read by the watcher before anything else happens to it.
+    QString Add(StandIn& standIn, const char* call) {
+        const QString number = standIn.Add(QLatin1String(call));
+        Told();
+        return number;
     }
-
     void Note(const std::string& word) { told_ += (told_.empty() ? "" : " ") + word; }
 
-    // Runs the event loop until the owner has been told this much, and says what it was told.
-    std::string ToldOnceThere(const std::string& expected) {
+    // What the owner has been told, once it has been told as much as expected (or the wait
+    // is over) and the watcher has taken in all that the services and the buses sent so far.
+    std::string Told(const std::string& expected = {}) {
         const QDeadlineTimer deadline(WaitMs);
         while (told_.size() < expected.size() && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         }
-        // Anything said meanwhile is in too.
-        QCoreApplication::processEvents();
+        Settle();
         return told_;
+    }
+
+    void ExpectTold(const std::string& expected) { EXPECT_EQ(Told(expected), expected); }
+
+    // Each round waits for the answer to a ping of each bus and service (which comes after
+    // what it sent before), then hands what came to the watcher, whose questions the next
+    // round's answers follow.
+    static void Settle() {
+        const QDBusConnection system = QDBusConnection::systemBus();
+        const QDBusConnection session = QDBusConnection::sessionBus();
+        for (int round = 0; round < Rounds; ++round) {
+            for (const QString& service :
+                 {QStringLiteral("org.freedesktop.DBus"), ModemManagerService}) {
+                Ping(system, service);
+            }
+            for (const QString& service :
+                 {QStringLiteral("org.freedesktop.DBus"), GnomeCallsService}) {
+                Ping(session, service);
+            }
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+
+    // The stand-ins are gone by now (they live in the test's body): the buses' notices of
+    // their going reach this test's watcher, not the next one's.
+    void TearDown() override {
+        Told();
+        watcher_.reset();
     }
 
     // The readers only read: they listed the service's objects, and called no method that
@@ -148,118 +185,139 @@ protected:
     std::string told_;
 };
 
+// Changes of a call, each taken in and checked before the next.
+void Script(StandIn& standIn, const QString& call, std::initializer_list<const char*> states,
+            const std::function<void()>& check) {
+    for (const char* state : states) {
+        standIn.Tell(QStringLiteral("state ") + call + QLatin1Char(' ') + QLatin1String(state));
+        check();
+    }
+}
+
 TEST_F(PhoneWatcherTest, AnAnsweredOutgoingCallIsTimedUntilItEnds) {
     auto modem = ModemManager();
     Watch();
-    const QString call = modem->Add(QStringLiteral("out dialing"));
-    modem->Tell(QStringLiteral("state ") + call + QStringLiteral(" ringing-out"));
+    const QString call = Add(*modem, "out dialing");
+    Script(*modem, call, {"ringing-out"}, [this] { ExpectTold(""); });
     modem->Tell(QStringLiteral("state ") + call + QStringLiteral(" active"));
-    EXPECT_EQ(ToldOnceThere("start:modem"), "start:modem");
+    ExpectTold("start:modem");
     modem->Tell(QStringLiteral("state ") + call + QStringLiteral(" terminated"));
-    EXPECT_EQ(ToldOnceThere("start:modem stop"), "start:modem stop");
+    ExpectTold("start:modem stop");
     modem->Tell(QStringLiteral("delete ") + call);
-    EXPECT_EQ(ToldOnceThere("start:modem stop"), "start:modem stop");
+    ExpectTold("start:modem stop");
     ExpectOnlyReads(*modem);
 }
 
-// Calls that give nothing, then an answered outgoing one: the owner hears of that one alone.
 TEST_F(PhoneWatcherTest, RefusedBusyAndUncountedIncomingCallsGiveNothing) {
     auto modem = ModemManager();
     Watch(false);
-    const QString refused = modem->Add(QStringLiteral("out dialing"));
-    modem->Tell(QStringLiteral("state ") + refused + QStringLiteral(" ringing-out"));
-    modem->Tell(QStringLiteral("state ") + refused + QStringLiteral(" terminated"));
+    const auto nothing = [this] { ExpectTold(""); };
+    const QString refused = Add(*modem, "out dialing");
+    Script(*modem, refused, {"ringing-out", "terminated"}, nothing);
     modem->Tell(QStringLiteral("delete ") + refused);
-    const QString busy = modem->Add(QStringLiteral("out dialing"));
+    const QString busy = Add(*modem, "out dialing");
+    nothing();
     modem->Tell(QStringLiteral("delete ") + busy);
-    const QString incoming = modem->Add(QStringLiteral("in ringing-in"));
-    modem->Tell(QStringLiteral("state ") + incoming + QStringLiteral(" active"));
+    const QString incoming = Add(*modem, "in ringing-in");
+    Script(*modem, incoming, {"active", "held", "active"}, nothing);
     modem->Tell(QStringLiteral("delete ") + incoming);
-    const QString answered = modem->Add(QStringLiteral("out active"));
-    EXPECT_EQ(ToldOnceThere("start:modem"), "start:modem");
+    nothing();
+    // An outgoing call is timed all the same.
+    const QString answered = Add(*modem, "out active");
+    ExpectTold("start:modem");
     modem->Tell(QStringLiteral("delete ") + answered);
-    EXPECT_EQ(ToldOnceThere("start:modem stop"), "start:modem stop");
+    ExpectTold("start:modem stop");
     ExpectOnlyReads(*modem);
 }
 
 TEST_F(PhoneWatcherTest, AWaitingCallDuringAnActiveOneIsOneTiming) {
     auto modem = ModemManager();
     Watch();
-    const QString first = modem->Add(QStringLiteral("out active"));
-    EXPECT_EQ(ToldOnceThere("start:modem"), "start:modem");
-    const QString second = modem->Add(QStringLiteral("in waiting"));
-    modem->Tell(QStringLiteral("state ") + first + QStringLiteral(" held"));
-    modem->Tell(QStringLiteral("state ") + second + QStringLiteral(" active"));
+    const QString first = Add(*modem, "out active");
+    ExpectTold("start:modem");
+    const QString second = Add(*modem, "in waiting");
+    const auto stillOne = [this] { ExpectTold("start:modem"); };
+    Script(*modem, first, {"held"}, stillOne);
+    Script(*modem, second, {"active"}, stillOne);
     modem->Tell(QStringLiteral("delete ") + first);
+    stillOne();
     modem->Tell(QStringLiteral("state ") + second + QStringLiteral(" terminated"));
-    EXPECT_EQ(ToldOnceThere("start:modem stop"), "start:modem stop");
+    ExpectTold("start:modem stop");
+    ExpectOnlyReads(*modem);
+}
+
+// Numbers ModemManager does not use, as a faulty or hostile service might send them: none is
+// taken for a state, not even one whose low bits are active (4) or terminated (7).
+TEST_F(PhoneWatcherTest, StatesNotKnownChangeNothing) {
+    auto modem = ModemManager();
+    Watch();
+    const QString odd = Add(*modem, "out 260");
+    Script(*modem, odd, {"-2147483644", "-1"}, [this] { ExpectTold(""); });
+    const QString call = Add(*modem, "out active");
+    Script(*modem, call, {"263", "65543", "-2147483641", "unknown"},
+           [this] { ExpectTold("start:modem"); });
+    modem->Tell(QStringLiteral("delete ") + call);
+    ExpectTold("start:modem stop");
     ExpectOnlyReads(*modem);
 }
 
 TEST_F(PhoneWatcherTest, AServiceKilledDuringACallAndBackWithoutItStopsTheTiming) {
     auto modem = ModemManager();
     Watch();
-    modem->Add(QStringLiteral("out active"));
-    EXPECT_EQ(ToldOnceThere("start:modem"), "start:modem");
+    Add(*modem, "out active");
+    ExpectTold("start:modem");
     modem->Crash();
-    EXPECT_EQ(ToldOnceThere("start:modem lost:modem"), "start:modem lost:modem");
+    ExpectTold("start:modem lost:modem");
     auto again = ModemManager();
-    EXPECT_EQ(ToldOnceThere("start:modem lost:modem stop"), "start:modem lost:modem stop");
+    ExpectTold("start:modem lost:modem stop");
     // Watched again: its next call is timed.
-    again->Add(QStringLiteral("out active"));
-    EXPECT_EQ(ToldOnceThere("start:modem lost:modem stop start:modem"),
-              "start:modem lost:modem stop start:modem");
+    Add(*again, "out active");
+    ExpectTold("start:modem lost:modem stop start:modem");
     ExpectOnlyReads(*again);
 }
 
 TEST_F(PhoneWatcherTest, ACallActiveWhenWatchingBeginsIsTimedFromThen) {
     auto modem = ModemManager({QStringLiteral("--call"), QStringLiteral("out:active")});
     Watch();
-    EXPECT_EQ(ToldOnceThere("start:modem"), "start:modem");
+    ExpectTold("start:modem");
     modem->Tell(QStringLiteral("delete 0"));
-    EXPECT_EQ(ToldOnceThere("start:modem stop"), "start:modem stop");
+    ExpectTold("start:modem stop");
     ExpectOnlyReads(*modem);
 }
 
 TEST_F(PhoneWatcherTest, AServiceStartedAfterWatchingBeganIsWatched) {
     Watch();
+    ExpectTold("");
     auto calls = GnomeCalls({QStringLiteral("--call"), QStringLiteral("out:active:sip")});
-    EXPECT_EQ(ToldOnceThere("start:calls"), "start:calls");
-    auto modem = ModemManager();
+    ExpectTold("start:calls");
     calls->Tell(QStringLiteral("delete 1"));
-    EXPECT_EQ(ToldOnceThere("start:calls stop"), "start:calls stop");
-    modem->Add(QStringLiteral("out active"));
-    EXPECT_EQ(ToldOnceThere("start:calls stop start:modem"), "start:calls stop start:modem");
+    ExpectTold("start:calls stop");
+    auto modem = ModemManager();
+    Add(*modem, "out active");
+    ExpectTold("start:calls stop start:modem");
     ExpectOnlyReads(*calls);
+    ExpectOnlyReads(*modem);
 }
 
 TEST_F(PhoneWatcherTest, ACellularCallSeenThroughBothSourcesIsOne) {
     auto modem = ModemManager();
     auto calls = GnomeCalls();
     Watch();
-    // Each source's own call first, so that both have been listed: a cellular call of
-    // ModemManager's, and an internet call of GNOME Calls'.
-    const QString alone = modem->Add(QStringLiteral("out active"));
-    EXPECT_EQ(ToldOnceThere("start:modem"), "start:modem");
-    modem->Tell(QStringLiteral("delete ") + alone);
-    EXPECT_EQ(ToldOnceThere("start:modem stop"), "start:modem stop");
-    const QString sip = calls->Add(QStringLiteral("out active sip"));
-    EXPECT_EQ(ToldOnceThere("start:modem stop start:calls"), "start:modem stop start:calls");
+    // An internet call is GNOME Calls' own.
+    const QString sip = Add(*calls, "out active sip");
+    ExpectTold("start:calls");
     calls->Tell(QStringLiteral("delete ") + sip);
-    EXPECT_EQ(ToldOnceThere("start:modem stop start:calls stop"),
-              "start:modem stop start:calls stop");
+    ExpectTold("start:calls stop");
     // The same cellular call, answered in GNOME Calls first, then in ModemManager: one
     // timing, ModemManager's, until ModemManager's call ends.
-    const QString modemCall = modem->Add(QStringLiteral("out dialing"));
-    const QString copy = calls->Add(QStringLiteral("out dialing tel"));
-    calls->Tell(QStringLiteral("state ") + copy + QStringLiteral(" active"));
-    modem->Tell(QStringLiteral("state ") + modemCall + QStringLiteral(" active"));
-    const std::string both = "start:modem stop start:calls stop start:modem";
-    EXPECT_EQ(ToldOnceThere(both), both);
-    calls->Tell(QStringLiteral("state ") + copy + QStringLiteral(" disconnected"));
+    const QString modemCall = Add(*modem, "out dialing");
+    const QString copy = Add(*calls, "out dialing tel");
+    Script(*calls, copy, {"active"}, [this] { ExpectTold("start:calls stop"); });
+    Script(*modem, modemCall, {"active"}, [this] { ExpectTold("start:calls stop start:modem"); });
+    Script(*calls, copy, {"disconnected"}, [this] { ExpectTold("start:calls stop start:modem"); });
     calls->Tell(QStringLiteral("delete ") + copy);
     modem->Tell(QStringLiteral("state ") + modemCall + QStringLiteral(" terminated"));
-    EXPECT_EQ(ToldOnceThere(both + " stop"), both + " stop");
+    ExpectTold("start:calls stop start:modem stop");
     ExpectOnlyReads(*modem);
     ExpectOnlyReads(*calls);
 }
@@ -268,12 +326,12 @@ TEST_F(PhoneWatcherTest, AGnomeCallsReleaseNotKnownIsLeftOffAndSaidOnce) {
     auto modem = ModemManager();
     auto calls = GnomeCalls({QStringLiteral("--release"), QStringLiteral("later")});
     Watch();
-    calls->Add(QStringLiteral("out active sip"));
-    calls->Add(QStringLiteral("out active sip"));
-    EXPECT_EQ(ToldOnceThere("unrecognised:calls"), "unrecognised:calls");
+    Add(*calls, "out active sip");
+    Add(*calls, "out active sip");
+    ExpectTold("unrecognised:calls");
     // ModemManager goes on being watched; nothing more of GNOME Calls is heard.
-    modem->Add(QStringLiteral("out active"));
-    EXPECT_EQ(ToldOnceThere("unrecognised:calls start:modem"), "unrecognised:calls start:modem");
+    Add(*modem, "out active");
+    ExpectTold("unrecognised:calls start:modem");
 }
 
 } // namespace
