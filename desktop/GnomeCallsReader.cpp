@@ -54,19 +54,30 @@ void GnomeCallsReader::Listed(const QDBusMessage& answer, std::uint64_t listing)
     }
     std::vector<PhoneCall> calls;
     for (const auto& [path, interfaces] : ManagedObjectsOf(answer)) {
-        const auto found = interfaces.find(CallInterface);
-        if (found == interfaces.end()) {
-            continue;
-        }
-        const std::optional<PhoneCall> call = CallOf(path, found->second);
-        if (!call) {
-            LeaveOff();
+        if (!ReadCall(path, interfaces, calls)) {
             return;
         }
-        calls.push_back(*call);
     }
     listed_ = true;
     calls_.Listed(PhoneSource::Calls, calls);
+}
+
+// Adds the object to calls when it is a call; false, and the source left off, when it is a
+// call of a release not known.
+bool GnomeCallsReader::ReadCall(const QString& path,
+                                const std::map<QString, QVariantMap>& interfaces,
+                                std::vector<PhoneCall>& calls) {
+    const auto found = interfaces.find(CallInterface);
+    if (found == interfaces.end()) {
+        return true;
+    }
+    const std::optional<PhoneCall> call = CallOf(path, found->second);
+    if (!call) {
+        LeaveOff();
+        return false;
+    }
+    calls.push_back(*call);
+    return true;
 }
 
 // A call as GNOME Calls shows it, from every property of its interface; nothing when its
@@ -108,18 +119,12 @@ void GnomeCallsReader::InterfacesAdded(const QDBusMessage& message) {
     if (off_ || !listed_ || arguments.size() != 2 || !Holds<QDBusObjectPath>(arguments.at(0))) {
         return;
     }
-    const QString path = arguments.at(0).value<QDBusObjectPath>().path();
-    const auto interfaces = InterfacesOf(arguments.at(1));
-    const auto found = interfaces.find(CallInterface);
-    if (found == interfaces.end()) {
-        return;
+    std::vector<PhoneCall> added;
+    if (ReadCall(arguments.at(0).value<QDBusObjectPath>().path(), InterfacesOf(arguments.at(1)),
+                 added) &&
+        !added.empty()) {
+        calls_.Added(PhoneSource::Calls, added.front());
     }
-    const std::optional<PhoneCall> call = CallOf(path, found->second);
-    if (!call) {
-        LeaveOff();
-        return;
-    }
-    calls_.Added(PhoneSource::Calls, *call);
 }
 
 // InterfacesRemoved(o path, as interfaces)

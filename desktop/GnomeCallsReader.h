@@ -3,7 +3,9 @@
 
 #include "desktop/PhoneServiceReader.h"
 
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace vok::ui {
 
@@ -21,6 +23,8 @@ private:
     void InterfacesAdded(const QDBusMessage& message);
     void InterfacesRemoved(const QDBusMessage& message);
     void PropertiesChanged(const QDBusMessage& message);
+    bool ReadCall(const QString& path, const std::map<QString, QVariantMap>& interfaces,
+                  std::vector<PhoneCall>& calls);
     std::optional<PhoneCall> CallOf(const QString& path, const QVariantMap& properties);
     void LeaveOff();
 
