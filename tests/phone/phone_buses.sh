@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command with two private buses of its own: one taken for the system bus
 # (DBUS_SYSTEM_BUS_ADDRESS), where the stand-in ModemManager lives, and a session bus
-# (DBUS_SESSION_BUS_ADDRESS) for the stand-in GNOME Calls; both end with the command.
-#   phone_buses.sh COMMAND [ARGUMENT...]
+# (DBUS_SESSION_BUS_ADDRESS) for the stand-in GNOME Calls; both end with the command. With
+# --system, the session bus is left as it is (a test's own, as the real-session tests have).
+#   phone_buses.sh [--system] COMMAND [ARGUMENT...]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 buses="$(mktemp -d)"
@@ -31,9 +32,17 @@ bus_address() {
   exit 1
 }
 
+system_only=0
+if [[ "${1:-}" == "--system" ]]; then
+  system_only=1
+  shift
+fi
 start_bus "$here/system_bus.conf" system
-start_bus /usr/share/dbus-1/session.conf session
 DBUS_SYSTEM_BUS_ADDRESS="$(bus_address system)"
-DBUS_SESSION_BUS_ADDRESS="$(bus_address session)"
-export DBUS_SYSTEM_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
+export DBUS_SYSTEM_BUS_ADDRESS
+if [[ $system_only -eq 0 ]]; then
+  start_bus /usr/share/dbus-1/session.conf session
+  DBUS_SESSION_BUS_ADDRESS="$(bus_address session)"
+  export DBUS_SESSION_BUS_ADDRESS
+fi
 "$@"
