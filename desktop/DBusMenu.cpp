@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/DBusMenu.h"
 
-#include "desktop/DBusStructures.h"
-
 // Made from interfaces/ at build time.
 #include "DBusMenuAdaptor.h"
 
@@ -42,24 +40,6 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, LayoutItem& item)
     argument.endArray();
     argument.endStructure();
     return argument;
-}
-
-template <class Value>
-QDBusArgument& operator<<(QDBusArgument& argument, const OfEntry<Value>& item) {
-    return PutStructure(argument, item.Id, item.Of);
-}
-
-template <class Value>
-const QDBusArgument& operator>>(const QDBusArgument& argument, OfEntry<Value>& item) {
-    return GetStructure(argument, item.Id, item.Of);
-}
-
-QDBusArgument& operator<<(QDBusArgument& argument, const Event& event) {
-    return PutStructure(argument, event.Id, event.Name, event.Data, event.Timestamp);
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& argument, Event& event) {
-    return GetStructure(argument, event.Id, event.Name, event.Data, event.Timestamp);
 }
 
 } // namespace vok::ui::dbusmenu

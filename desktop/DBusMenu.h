@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "desktop/DBusStructures.h"
+
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusVariant>
@@ -10,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <tuple>
 #include <vector>
 
 class QAction;
@@ -30,6 +33,9 @@ struct LayoutItem {
 template <class Value> struct OfEntry {
     int Id = 0;
     Value Of;
+
+    auto Fields() { return std::tie(Id, Of); }
+    auto Fields() const { return std::tie(Id, Of); }
 };
 using ItemProperties = OfEntry<QVariantMap>;
 using ItemPropertiesList = QList<ItemProperties>;
@@ -42,6 +48,9 @@ struct Event {
     QString Name;
     QDBusVariant Data;
     uint Timestamp = 0;
+
+    auto Fields() { return std::tie(Id, Name, Data, Timestamp); }
+    auto Fields() const { return std::tie(Id, Name, Data, Timestamp); }
 };
 using EventList = QList<Event>;
 

@@ -2,24 +2,33 @@
 #pragma once
 
 #include <QDBusArgument>
+#include <tuple>
 
 namespace vok::ui {
 
-// A D-Bus structure of these fields, in their order, written and read back.
-template <class... Fields>
-QDBusArgument& PutStructure(QDBusArgument& argument, const Fields&... fields) {
-    argument.beginStructure();
-    (argument << ... << fields);
-    argument.endStructure();
-    return argument;
-}
-
-template <class... Fields>
-const QDBusArgument& GetStructure(const QDBusArgument& argument, Fields&... fields) {
-    argument.beginStructure();
-    (argument >> ... >> fields);
-    argument.endStructure();
-    return argument;
-}
+// A type sent over D-Bus as a structure of its fields, which Fields() names in their order
+// (std::tie of them).
+template <class T>
+concept DBusStructure = requires(T& value, const T& constant) {
+    value.Fields();
+    constant.Fields();
+};
 
 } // namespace vok::ui
+
+// Beside QDBusArgument, in the global namespace, where Qt's marshalling finds them.
+template <vok::ui::DBusStructure T>
+QDBusArgument& operator<<(QDBusArgument& argument, const T& value) {
+    argument.beginStructure();
+    std::apply([&argument](const auto&... fields) { (argument << ... << fields); }, value.Fields());
+    argument.endStructure();
+    return argument;
+}
+
+template <vok::ui::DBusStructure T>
+const QDBusArgument& operator>>(const QDBusArgument& argument, T& value) {
+    argument.beginStructure();
+    std::apply([&argument](auto&... fields) { (argument >> ... >> fields); }, value.Fields());
+    argument.endStructure();
+    return argument;
+}

@@ -2,7 +2,6 @@
 #include "desktop/StatusNotifierItem.h"
 
 #include "desktop/DBusMenu.h"
-#include "desktop/DBusStructures.h"
 #include "desktop/PanelPictures.h"
 
 // Made from interfaces/ at build time.
@@ -19,26 +18,6 @@
 #include <QtEndian>
 #include <array>
 #include <mutex>
-
-namespace vok::ui::sni {
-
-QDBusArgument& operator<<(QDBusArgument& argument, const IconPixmap& pixmap) {
-    return PutStructure(argument, pixmap.Width, pixmap.Height, pixmap.Bytes);
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& argument, IconPixmap& pixmap) {
-    return GetStructure(argument, pixmap.Width, pixmap.Height, pixmap.Bytes);
-}
-
-QDBusArgument& operator<<(QDBusArgument& argument, const ToolTip& tip) {
-    return PutStructure(argument, tip.IconName, tip.Pixmaps, tip.Title, tip.Text);
-}
-
-const QDBusArgument& operator>>(const QDBusArgument& argument, ToolTip& tip) {
-    return GetStructure(argument, tip.IconName, tip.Pixmaps, tip.Title, tip.Text);
-}
-
-} // namespace vok::ui::sni
 
 namespace vok::ui {
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "desktop/DBusStructures.h"
 #include "desktop/PanelHost.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 class QMenu;
 
@@ -21,6 +23,9 @@ struct IconPixmap {
     int Width = 0;
     int Height = 0;
     QByteArray Bytes;
+
+    auto Fields() { return std::tie(Width, Height, Bytes); }
+    auto Fields() const { return std::tie(Width, Height, Bytes); }
 };
 using IconPixmaps = QList<IconPixmap>;
 
@@ -30,6 +35,9 @@ struct ToolTip {
     IconPixmaps Pixmaps;
     QString Title;
     QString Text;
+
+    auto Fields() { return std::tie(IconName, Pixmaps, Title, Text); }
+    auto Fields() const { return std::tie(IconName, Pixmaps, Title, Text); }
 };
 
 } // namespace vok::ui::sni
