@@ -30,15 +30,15 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(VOK_APP_ID)));
     vok::ui::QtWindowSeams seams;
     vok::ui::VokForms forms(seams.Seams, vok::ui::WindowSettings{});
-    // Both follow the window from its first tally on, which showing it runs.
+    // Both follow the session from its first tally on, which showing the window runs.
     const std::unique_ptr<vok::ui::Notifier> notifier = vok::ui::MakeQtNotifier();
-    vok::ui::DesktopNotices notices(forms.Form1, *notifier);
+    vok::ui::DesktopNotices notices(forms.Session, forms, *notifier);
     // Made only with the icon wanted: it is the panel's first reader, after the window shows.
     std::unique_ptr<vok::ui::PanelHost> panelHost;
     std::optional<vok::ui::PanelIcon> panel;
     if (vok::ui::PanelIconWanted(std::vector<std::string>(argv + 1, argv + argc))) {
         panelHost = vok::ui::MakeQtPanelHost();
-        panel.emplace(forms.Form1, *panelHost);
+        panel.emplace(forms.Session, forms, *panelHost);
     }
     forms.Form1.show();
     return QApplication::exec();

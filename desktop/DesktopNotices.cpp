@@ -3,21 +3,24 @@
 
 #include "core/PeriodPace.h"
 #include "session/Latin1Text.h"
-#include "windows/HandlerGuard.h"
-#include "windows/Unit1.h"
 
 #include <QTimer>
+#include <QWidget>
 #include <utility>
 
 namespace vok::ui {
 
-DesktopNotices::DesktopNotices(TForm1& form, Notifier& notifier)
-    : form_(form), notifier_(notifier) {
-    form_.Watch(*this);
+DesktopNotices::DesktopNotices(CallSession& session, ProgramWindows& windows, Notifier& notifier)
+    : session_(session), windows_(windows), notifier_(notifier) {
+    session_.Watch(*this);
 }
 
-void DesktopNotices::ShownChanged() {
-    const std::optional<CallStatus> status = form_.CurrentStatus();
+DesktopNotices::~DesktopNotices() {
+    session_.Unwatch(*this);
+}
+
+void DesktopNotices::SessionChanged() {
+    const std::optional<CallStatus> status = session_.CurrentStatus();
     if (!status) {
         return;
     }
@@ -27,17 +30,17 @@ void DesktopNotices::ShownChanged() {
 
 void DesktopNotices::TellOfLowUnits(const CallStatus& status) {
     const std::int32_t left = VoksLeftNowOf(status);
-    const bool low = form_.IsLow(left);
+    const bool low = session_.IsLow(left);
     // Once per crossing: not again until the units have been at the threshold or above. A
     // warning hushed before it is due is not shown either.
-    if (low && !wasLow_ && !form_.Shared.Hushed) {
+    if (low && !wasLow_ && !session_.Hushed()) {
         Show(low_, QStringLiteral("Few Voks left"),
              QString::number(left) + QStringLiteral(" Voks left (") +
                  FromBytes(HoursMinutesLeftNowOf(status)) + QStringLiteral(")"));
     }
     wasLow_ = low;
     // Hushed, or no longer low (a credit, a reset), its figures are stale.
-    if (form_.Shared.Hushed || !low) {
+    if (session_.Hushed() || !low) {
         Close(low_);
     }
 }
@@ -50,10 +53,10 @@ void DesktopNotices::LogTallied() {
     }
     readPending_ = true;
     QTimer::singleShot(0, &readLater_, [this] {
-        Guarded(form_.Seams(), [this] {
+        windows_.RunGuarded([this] {
             readPending_ = false;
             ReadLogDays();
-            if (const std::optional<CallStatus> status = form_.CurrentStatus()) {
+            if (const std::optional<CallStatus> status = session_.CurrentStatus()) {
                 TellOfPace(*status);
             }
         });
@@ -63,46 +66,47 @@ void DesktopNotices::LogTallied() {
 void DesktopNotices::ReadLogDays() {
     days_.reset();
     // Without a period there is no pace; once told today, there is nothing to read for.
-    if (!form_.Shared.TalliedPlan.Period) {
+    if (!session_.TalliedPlan().Period) {
         return;
     }
     // Told in an earlier run today, or by another program in the folder.
     if (!PaceToldToday()) {
-        paceToldOn_ = form_.State().Read().PaceNoticeDay;
+        paceToldOn_ = session_.State().Read().PaceNoticeDay;
     }
     if (PaceToldToday()) {
         return;
     }
     // The window reports what is wrong with the log; then there is no pace to tell of.
-    days_ = ReadPaceDays(form_.Shared.Files.LogPath(), form_.Seams().Clock.LocalNow().Date()).Log;
+    days_ = ReadPaceDays(session_.Files().LogPath(), session_.Clocks().LocalNow().Date()).Log;
 }
 
 void DesktopNotices::TellOfPace(const CallStatus& status) {
     if (!days_ || PaceToldToday()) {
         return;
     }
-    const CivilDate today = form_.Seams().Clock.LocalNow().Date();
+    const CivilDate today = session_.Clocks().LocalNow().Date();
     // The call being timed counts as today's, with the units the window shows for it.
     const std::int64_t callUnits = status.Call ? status.Call->Use.VoksUsed : 0;
     const PeriodPace pace =
-        PaceOf(days_->Use, days_->Sum, form_.Shared.TalliedPlan, today, callUnits);
+        PaceOf(days_->Use, days_->Sum, session_.TalliedPlan(), today, callUnits);
     if (!PaceRunsAhead(pace)) {
         return;
     }
     paceToldOn_ = today;
     days_.reset();
-    form_.State().Change([&today](ProgramState& state) { state.PaceNoticeDay = today; });
+    session_.State().Change([&today](ProgramState& state) { state.PaceNoticeDay = today; });
     Show(pace_, QStringLiteral("Voks may run out early"),
          QString::fromStdString(ProjectionText(pace)));
 }
 
 bool DesktopNotices::PaceToldToday() const {
-    return paceToldOn_ && *paceToldOn_ == form_.Seams().Clock.LocalNow().Date();
+    return paceToldOn_ && *paceToldOn_ == session_.Clocks().LocalNow().Date();
 }
 
 void DesktopNotices::UnfinishedCallFound() {
     // In sight, the window's own box says it.
-    if (form_.isVisible() && !form_.isMinimized()) {
+    const QWidget& window = windows_.MainWindow();
+    if (window.isVisible() && !window.isMinimized()) {
         return;
     }
     Show(unfinished_, QStringLiteral("Unfinished call"),

@@ -4,7 +4,9 @@
 #include "core/DateTime.h"
 #include "core/PeriodPace.h"
 #include "desktop/Notifier.h"
-#include "session/Form1Watcher.h"
+#include "desktop/ProgramWindows.h"
+#include "session/CallSession.h"
+#include "session/SessionObserver.h"
 
 #include <QObject>
 #include <cstdint>
@@ -16,18 +18,19 @@ struct CallStatus;
 
 namespace vok::ui {
 
-class TForm1;
-
-// The desktop notifications that follow the main window: the units running low, once each
+// The desktop notifications that follow the session: the units running low, once each
 // time they fall below the threshold, withdrawn once they are not; the period's pace running
 // ahead of the allowance, once a day at most, across runs too (the day is kept in the state
 // file); and a call left unfinished by an earlier run, when the window that offers it is out
 // of sight. A notice of a kind replaces the last of that kind.
-class DesktopNotices : public Form1Watcher {
+class DesktopNotices : public SessionObserver {
 public:
-    DesktopNotices(TForm1& form, Notifier& notifier);
+    DesktopNotices(CallSession& session, ProgramWindows& windows, Notifier& notifier);
+    ~DesktopNotices() override;
+    DesktopNotices(const DesktopNotices&) = delete;
+    DesktopNotices& operator=(const DesktopNotices&) = delete;
 
-    void ShownChanged() override;
+    void SessionChanged() override;
     void LogTallied() override;
     void UnfinishedCallFound() override;
 
@@ -44,7 +47,8 @@ private:
     void TellOfPace(const CallStatus& status);
     bool PaceToldToday() const;
 
-    TForm1& form_;
+    CallSession& session_;
+    ProgramWindows& windows_;
     Notifier& notifier_;
     bool wasLow_ = false;
     Notice low_;

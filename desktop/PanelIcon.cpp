@@ -3,9 +3,6 @@
 
 #include "core/StatusText.h"
 #include "session/Latin1Text.h"
-#include "windows/HandlerGuard.h"
-#include "windows/Unit1.h"
-#include "windows/Unit4.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,7 +14,7 @@ namespace vok::ui {
 
 namespace {
 
-// Everything the icon shows, worked out from the main window alone.
+// Everything the icon shows, worked out from the session and what the windows show.
 struct PanelView {
     QString Status; // the tooltip, and the menu's first entry for hosts that show no tooltips
     PanelLook Look = PanelLook::Idle;
@@ -28,44 +25,51 @@ struct PanelView {
     bool WindowShown = false;
 };
 
-PanelView ViewOf(const TForm1& form) {
+PanelView ViewOf(const CallSession& session, ProgramWindows& windows) {
     PanelView view;
-    if (const std::optional<CallStatus> status = form.CurrentStatus()) {
+    if (const std::optional<CallStatus> status = session.CurrentStatus()) {
         view.Status = FromBytes(StatusLineText(*status));
         // Attention while the window would warn and the warning is not hushed, whether or not
         // a call is timed.
-        if (form.IsLow(VoksLeftNowOf(*status)) && !form.Shared.Hushed) {
+        if (session.IsLow(VoksLeftNowOf(*status)) && !session.Hushed()) {
             view.Look = PanelLook::Attention;
         } else if (status->Call) {
             view.Look = PanelLook::Timing;
         }
-    } else if (!form.Shared.PlanFailure.empty()) {
+    } else if (!session.PlanFailure().empty()) {
         // No plan to count by: the panel says why it shows no figures.
-        view.Status = QString::fromStdString(form.Shared.PlanFailure);
+        view.Status = QString::fromStdString(session.PlanFailure());
     } else {
         // No tally has succeeded yet: the window shows no figures either.
         view.Status = QStringLiteral("Vok Timer");
     }
-    // Each entry as its button: enabled as it is, Hush only while the window shows it.
-    view.StartEnabled = form.Start->isEnabled();
-    view.StopEnabled = form.StopButton->isEnabled();
-    view.HushShown = !form.Hush->isHidden();
-    view.ExitEnabled = form.Exit1->isEnabled();
+    // Each entry as its button: Start while no call is in hand, Stop while one is (also
+    // stopped, its entry not yet through), Hush only while the window shows it; Exit always,
+    // as it says itself why it cannot end the program during a call.
+    view.StartEnabled = !session.CallInHand();
+    view.StopEnabled = session.CallInHand();
+    view.HushShown = windows.HushShown();
+    view.ExitEnabled = true;
+    const QWidget& form = windows.MainWindow();
     view.WindowShown = form.isVisible() && !form.isMinimized();
     return view;
 }
 
 } // namespace
 
-PanelIcon::PanelIcon(TForm1& form, PanelHost& host) : form_(form), host_(host) {
-    form_.Watch(*this);
+PanelIcon::PanelIcon(CallSession& session, ProgramWindows& windows, PanelHost& host)
+    : session_(session), windows_(windows), form_(windows.MainWindow()), host_(host) {
+    session_.Watch(*this);
+    windows_.WhenMinimising([this] { return HidWindows(); });
     form_.installEventFilter(this);
-    host_.FollowPanel([this](bool present) {
-        Guarded(form_.Seams(), [this, present] { PanelChanged(present); });
-    });
+    host_.FollowPanel(
+        [this](bool present) { windows_.RunGuarded([this, present] { PanelChanged(present); }); });
 }
 
-PanelIcon::~PanelIcon() = default;
+PanelIcon::~PanelIcon() {
+    windows_.WhenMinimising(nullptr);
+    session_.Unwatch(*this);
+}
 
 void PanelIcon::PanelChanged(bool present) {
     const bool firstAnswer = !panelKnown_;
@@ -74,8 +78,7 @@ void PanelIcon::PanelChanged(bool present) {
     Refresh();
     // min at start-up minimised the window before the panel answered: it goes to the icon now,
     // unless the user has brought it back. A Wayland window cannot tell: min's wish stands.
-    const bool stillMinimised =
-        form_.isMinimized() || !form_.Seams().Minimising.MinimisingReported();
+    const bool stillMinimised = form_.isMinimized() || !windows_.MinimisingReported();
     if (firstAnswer && shown_ && hideWhenShown_ && stillMinimised) {
         HideWindows();
     }
@@ -102,38 +105,38 @@ void PanelIcon::BuildMenu() {
     StatusEntry = menu_->addAction(QString());
     StatusEntry->setEnabled(false);
     menu_->addSeparator();
-    StartEntry = AddEntry(QStringLiteral("Start"), &TForm1::StartClick);
-    StopEntry = AddEntry(QStringLiteral("Stop"), &TForm1::StopButtonClick);
-    HushEntry = AddEntry(QStringLiteral("Hush"), &TForm1::HushClick);
+    StartEntry = AddEntry(QStringLiteral("Start"), &ProgramWindows::StartClick);
+    StopEntry = AddEntry(QStringLiteral("Stop"), &ProgramWindows::StopButtonClick);
+    HushEntry = AddEntry(QStringLiteral("Hush"), &ProgramWindows::HushClick);
     menu_->addSeparator();
     ShowEntry = menu_->addAction(QString());
     connect(ShowEntry, &QAction::triggered, this,
-            [this] { Guarded(form_.Seams(), [this] { ShowOrHideClick(); }); });
+            [this] { windows_.RunGuarded([this] { ShowOrHideClick(); }); });
     menu_->addSeparator();
-    ExitEntry = AddEntry(QStringLiteral("Exit"), &TForm1::Exit1Click);
+    ExitEntry = AddEntry(QStringLiteral("Exit"), &ProgramWindows::Exit1Click);
 }
 
-QAction* PanelIcon::AddEntry(const QString& text, void (TForm1::*handler)()) {
+QAction* PanelIcon::AddEntry(const QString& text, void (ProgramWindows::*handler)()) {
     QAction* entry = menu_->addAction(text);
     connect(entry, &QAction::triggered, this, [this, entry, handler] { RunEntry(entry, handler); });
     return entry;
 }
 
-void PanelIcon::RunEntry(QAction* entry, void (TForm1::*handler)()) {
+void PanelIcon::RunEntry(QAction* entry, void (ProgramWindows::*handler)()) {
     // While a box is open the window's buttons cannot be pressed either: a Stop chosen while
     // Stop's own question is open would offer the call twice. A host may also send a click
     // for an entry it shows disabled.
-    if (form_.Seams().Modal.ModalWindowOpen() || !entry->isEnabled() || !entry->isVisible()) {
+    if (windows_.ModalWindowOpen() || !entry->isEnabled() || !entry->isVisible()) {
         return;
     }
-    // The closure holds the window alone: with this and the member pointer both in it, GCC 12's
-    // AddressSanitizer build reported a stack-buffer-underflow in the call.
-    TForm1& form = form_;
-    Guarded(form_.Seams(), [&form, handler] { (form.*handler)(); });
+    // The closure holds the windows alone: with this and the member pointer both in it, GCC
+    // 12's AddressSanitizer build reported a stack-buffer-underflow in the call.
+    ProgramWindows& windows = windows_;
+    windows_.RunGuarded([&windows, handler] { (windows.*handler)(); });
 }
 
 void PanelIcon::ShowOrHideClick() {
-    if (ViewOf(form_).WindowShown) {
+    if (ViewOf(session_, windows_).WindowShown) {
         HideWindows();
     } else {
         ShowWindow();
@@ -141,8 +144,8 @@ void PanelIcon::ShowOrHideClick() {
 }
 
 void PanelIcon::Activated() {
-    const bool inFront = ViewOf(form_).WindowShown && form_.isActiveWindow();
-    if (inFront && !form_.Seams().Modal.ModalWindowOpen()) {
+    const bool inFront = ViewOf(session_, windows_).WindowShown && form_.isActiveWindow();
+    if (inFront && !windows_.ModalWindowOpen()) {
         HideWindows();
     } else {
         ShowWindow();
@@ -170,20 +173,20 @@ void PanelIcon::ShowWindow() {
 // the tray's own windows must stay.
 void PanelIcon::HideWindows() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && (window == &form_ || dynamic_cast<TForm4*>(window))) {
+        if (window->isVisible() && (window == &form_ || window == &windows_.HelpWindow())) {
             window->hide();
         }
     }
 }
 
-void PanelIcon::ShownChanged() {
+void PanelIcon::SessionChanged() {
     Refresh();
 }
 
 bool PanelIcon::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowStateChange) {
-        Guarded(form_.Seams(), [this] { Refresh(); });
+        windows_.RunGuarded([this] { Refresh(); });
     }
     return QObject::eventFilter(watched, event);
 }
@@ -194,7 +197,7 @@ void PanelIcon::Refresh() {
     if (!panelKnown_) {
         return;
     }
-    if (!panelPresent_ || !form_.Shared.TalliedPlan.Tray) {
+    if (!panelPresent_ || !session_.TalliedPlan().Tray) {
         if (shown_) {
             TakeOff();
         }
@@ -213,11 +216,11 @@ void PanelIcon::Refresh() {
     look_.reset();
     RefreshEntries();
     shown_ = true;
-    host_.ShowPanelIcon(*menu_, [this] { Guarded(form_.Seams(), [this] { Activated(); }); });
+    host_.ShowPanelIcon(*menu_, [this] { windows_.RunGuarded([this] { Activated(); }); });
 }
 
 void PanelIcon::RefreshEntries() {
-    const PanelView view = ViewOf(form_);
+    const PanelView view = ViewOf(session_, windows_);
     // A QAction tells the menu only of what changed; the tooltip and the look are sent to the
     // panel only when they change, so a tick that changes nothing sends nothing.
     StatusEntry->setText(view.Status);

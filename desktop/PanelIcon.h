@@ -2,7 +2,9 @@
 #pragma once
 
 #include "desktop/PanelHost.h"
-#include "session/Form1Watcher.h"
+#include "desktop/ProgramWindows.h"
+#include "session/CallSession.h"
+#include "session/SessionObserver.h"
 
 #include <QObject>
 #include <QString>
@@ -14,14 +16,13 @@ class QMenu;
 
 namespace vok::ui {
 
-class TForm1;
-
 // The program's icon on the desktop's panel, once the panel is known to be there: the status
 // line as its tooltip and its menu's first entry, its look, and a menu whose entries are the
-// main window's own commands. What it shows when is decided in PanelIcon.cpp alone.
-class PanelIcon : public QObject, public Form1Watcher {
+// main window's own commands. It follows the session; what it shows when is decided in
+// PanelIcon.cpp alone.
+class PanelIcon : public QObject, public SessionObserver {
 public:
-    PanelIcon(TForm1& form, PanelHost& host);
+    PanelIcon(CallSession& session, ProgramWindows& windows, PanelHost& host);
     ~PanelIcon() override;
     PanelIcon(const PanelIcon&) = delete;
     PanelIcon& operator=(const PanelIcon&) = delete;
@@ -39,8 +40,9 @@ public:
     QAction* ShowEntry = nullptr;
     QAction* ExitEntry = nullptr;
 
-    void ShownChanged() override;
-    bool HidWindows() override;
+    void SessionChanged() override;
+    // Asked where the windows would be minimised: true when the icon has hidden them instead.
+    bool HidWindows();
     // A click on the icon: shows and raises the main window, or hides it when it is shown and
     // active.
     void Activated();
@@ -52,15 +54,17 @@ private:
     void PanelChanged(bool present);
     void TakeOff();
     void BuildMenu();
-    QAction* AddEntry(const QString& text, void (TForm1::*handler)());
-    void RunEntry(QAction* entry, void (TForm1::*handler)());
+    QAction* AddEntry(const QString& text, void (ProgramWindows::*handler)());
+    void RunEntry(QAction* entry, void (ProgramWindows::*handler)());
     void ShowOrHideClick();
     void Refresh();
     void RefreshEntries();
     void ShowWindow();
     void HideWindows();
 
-    TForm1& form_;
+    CallSession& session_;
+    ProgramWindows& windows_;
+    QWidget& form_; // the main window
     PanelHost& host_;
     std::unique_ptr<QMenu> menu_;
     bool panelKnown_ = false;

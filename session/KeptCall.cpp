@@ -105,7 +105,7 @@ void KeptCall::ReportOnce(const std::string& why) {
         return;
     }
     reported_ = true;
-    seams_.Boxes.ReportError(seams_.ApplicationTitle, FromBytes(ErrorReportText(why)));
+    report_.ReportError(FromBytes(ErrorReportText(why)));
 }
 
 } // namespace vok::ui

@@ -4,7 +4,7 @@
 #include "core/CallLock.h"
 #include "core/CallRecord.h"
 #include "core/DataFiles.h"
-#include "windows/WindowSeams.h"
+#include "session/ErrorReport.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,8 +16,8 @@ namespace vok::ui {
 // report says so once per call, never at every refresh.
 class KeptCall {
 public:
-    KeptCall(WindowSeams& seams, const DataFiles& files)
-        : seams_(seams), recordPath_(files.CallRecordPath()), lockPath_(files.CallLockPath()) {}
+    KeptCall(ErrorReport& report, const DataFiles& files)
+        : report_(report), recordPath_(files.CallRecordPath()), lockPath_(files.CallLockPath()) {}
 
     // Takes the lock and writes the record as it stands at Start.
     void Begin(const CallRecord& record);
@@ -41,7 +41,7 @@ private:
     void Write(bool mayReport);
     void ReportOnce(const std::string& why);
 
-    WindowSeams& seams_;
+    ErrorReport& report_;
     const std::string recordPath_;
     const std::string lockPath_;
     CallLock lock_;

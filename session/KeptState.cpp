@@ -33,7 +33,7 @@ void KeptState::ReportOnce(const std::string& message) {
         return;
     }
     reported_ = true;
-    seams_.Boxes.ReportError(seams_.ApplicationTitle, FromBytes(ErrorReportText(message)));
+    report_.ReportError(FromBytes(ErrorReportText(message)));
 }
 
 } // namespace vok::ui

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/StateFile.h"
-#include "windows/WindowSeams.h"
+#include "session/ErrorReport.h"
 
 #include <functional>
 #include <string>
@@ -10,12 +10,12 @@
 
 namespace vok::ui {
 
-// The state file as the windows use it: read afresh at each use, so that programs sharing the
+// The state file as the session uses it: read afresh at each use, so that programs sharing the
 // folder see each other's notes. A file that cannot be read or written is reported once a run
 // and taken as empty; it never stops what asked for it.
 class KeptState {
 public:
-    KeptState(WindowSeams& seams, std::string path) : seams_(seams), path_(std::move(path)) {}
+    KeptState(ErrorReport& report, std::string path) : report_(report), path_(std::move(path)) {}
 
     ProgramState Read();
     // Reads the state, changes it and writes it back.
@@ -24,7 +24,7 @@ public:
 private:
     void ReportOnce(const std::string& message);
 
-    WindowSeams& seams_;
+    ErrorReport& report_;
     std::string path_;
     bool reported_ = false;
 };

@@ -1,18 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/Unit1.h"
 
-#include "core/BillingPeriod.h"
 #include "core/CallFigures.h"
-#include "core/CallLock.h"
-#include "core/CallRecord.h"
 #include "core/ChargeRules.h"
-#include "core/Errors.h"
 #include "core/IntegerText.h"
-#include "core/LogByDay.h"
-#include "core/LogFile.h"
-#include "core/LogHistory.h"
-#include "core/LogReset.h"
-#include "core/LogTally.h"
 #include "core/NewPeriodOffer.h"
 #include "session/Latin1Text.h"
 #include "windows/HandlerGuard.h"
@@ -48,9 +39,10 @@ QString Decimal(std::int32_t value) {
 
 } // namespace
 
-TForm1::TForm1(WindowSeams& seams)
-    : Cue(seams), seams_(seams), kept_(seams, Shared.Files),
-      state_(seams, Shared.Files.StatePath()) {
+TForm1::TForm1(WindowSeams& seams, CallSession& session)
+    : Cue(seams), seams_(seams), session_(session) {
+    session_.ShowIn(*this);
+    session_.Watch(*this);
     BuildControls();
     NameFieldsForScreenReaders();
     ConnectHandlers();
@@ -60,7 +52,9 @@ TForm1::TForm1(WindowSeams& seams)
     UpdateButtons();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    session_.Unwatch(*this);
+}
 
 void TForm1::AttachWindows(TForm2& form2, TForm3& form3, TForm4& form4, TForm5& form5) {
     form2_ = &form2;
@@ -186,7 +180,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::Initialise() {
     Shared.LineBreak = QStringLiteral("\r\n");
-    Shared.LogHeader = DefaultLogHeader;
     ResetDisplay();
     UpdateButtons();
 }
@@ -196,6 +189,11 @@ QString TForm1::NowAs(const char* pattern) const {
 }
 
 void TForm1::ResetDisplay() {
+    session_.StartAfresh();
+    OfferNewPeriodWhenIdle();
+}
+
+void TForm1::StartingAfresh() {
     StartDisp->clear();
     TimeNow->setText(NowAs("hh:nn:ss"));
     DateNow->setText(NowAs("dd/mm/yy"));
@@ -206,27 +204,19 @@ void TForm1::ResetDisplay() {
     VoksLeftAfter->clear();
     Label10->clear();
     Label11->clear();
-    Shared.Hushed = false;
-    TallyLog();
-    OfferNewPeriodWhenIdle();
-}
-
-Plan TForm1::ReadPlanInEffect() const {
-    return ReadPlanFile(Shared.Files.PlanPath());
 }
 
 void TForm1::UpdateButtons() {
-    const bool idle = !Timer1->isActive();
+    const bool idle = !session_.CallInHand();
     for (QPushButton* button : {ResetButton, AddUnlogged, ViewLog, ResetLog, ExitButton}) {
         button->setEnabled(idle);
     }
     StopButton->setEnabled(!idle);
     Start->setEnabled(idle);
-    TellShownChanged();
 }
 
 void TForm1::RefreshAfterDialog() {
-    TallyLog();
+    session_.Tally();
     VoksLeftAfter->setText(VoksLeftDisp->text());
     Label11->setText(Label10->text());
     OfferNewPeriodWhenIdle();
@@ -235,214 +225,100 @@ void TForm1::RefreshAfterDialog() {
 void TForm1::PlanSaved() {
     // A call timed, or stopped and not yet through the log, keeps the figures it started
     // with; its Stop tallies by the new plan.
-    if (Timer1->isActive() || stopped_) {
+    if (session_.CallInHand()) {
         return;
     }
     RefreshAfterDialog();
 }
 
-void TForm1::TallyLog() {
-    const auto warnMissing = [this] {
-        seams_.Boxes.MessageDlg(
-            QStringLiteral("Warning: Log file does not exist.  Creating New Log."),
-            DialogKind::Warning, DialogButtons::Ok);
-    };
-    Shared.BadLogLine.reset();
-    std::optional<TalliedLog> count;
-    try {
-        count = CountLogFile(Shared.Files.LogPath(), Shared.LogHeader, warnMissing, Shared.Hushed);
-    } catch (const PlanError& error) {
-        PlanFailed(error);
-        throw;
-    } catch (const PlanFileError& error) {
-        PlanFailed(error);
-        throw;
-    } catch (const LogLinePlace& place) {
-        Shared.BadLogLine = place.Line(); // for the call log window to show
-        throw;
-    }
-    if (!count) {
-        return;
-    }
-    Shared.PlanFailure.clear();
-    Shared.TalliedPlan = count->InEffect;
-    Shared.VoksLeft = count->VoksLeft;
-    // An answered call is the log's from its first count on: shown once, not also as a call.
-    if (stopped_ && stopped_->Answered) {
-        stopped_.reset();
-    }
-    VoksLeftDisp->setText(Decimal(count->VoksLeft));
-    Label10->setText(FromBytes(UnitsAsHoursMinutes(count->VoksLeft, count->InEffect)));
-    for (Form1Watcher* watcher : watchers_) {
-        watcher->LogTallied();
-    }
-    TellShownChanged();
-    if (form5_ != nullptr) {
-        form5_->LogTallied();
-    }
+void TForm1::WarnLogMissing() {
+    seams_.Boxes.MessageDlg(QStringLiteral("Warning: Log file does not exist.  Creating New Log."),
+                            DialogKind::Warning, DialogButtons::Ok);
 }
 
-void TForm1::PlanFailed(const VokError& error) {
-    // The figures on show were counted by another plan: what follows the window says why it
-    // shows none.
-    Shared.PlanFailure = ErrorReportText(error.Message());
-    TellShownChanged();
-    if (form5_ != nullptr) {
-        form5_->LogTallied();
-    }
+void TForm1::WarnOldLogMissing() {
+    seams_.Boxes.MessageDlg(QStringLiteral("Old Log file not found"), DialogKind::Warning,
+                            DialogButtons::Ok);
+}
+
+void TForm1::LogTallied() {
+    const std::int32_t left = session_.VoksLeft();
+    VoksLeftDisp->setText(Decimal(left));
+    Label10->setText(FromBytes(UnitsAsHoursMinutes(left, session_.TalliedPlan())));
 }
 
 QString TForm1::ConfirmEntryText(const QString& entry) const {
     const QString& lineBreak = Shared.LineBreak;
     return QStringLiteral("Write this entry to log file?") + lineBreak + lineBreak +
-           FromBytes(Shared.LogHeader) + lineBreak + entry;
+           FromBytes(session_.LogHeader()) + lineBreak + entry;
 }
 
-bool TForm1::ConfirmAndAppendEntry(const QString& entry,
-                                   const std::function<void(const std::string&)>& append) {
-    if (seams_.Boxes.MessageDlg(ConfirmEntryText(entry), DialogKind::Confirm,
-                                DialogButtons::YesNo) != DialogAnswer::Yes) {
-        return false;
-    }
-    if (append) {
-        append(ToBytes(entry));
-    } else {
-        AppendLogLine(Shared.Files.LogPath(), ToBytes(entry));
-    }
-    return true;
+bool TForm1::EntryWanted(const std::string& entry) {
+    return seams_.Boxes.MessageDlg(ConfirmEntryText(FromBytes(entry)), DialogKind::Confirm,
+                                   DialogButtons::YesNo) == DialogAnswer::Yes;
 }
 
-TForm1::ClockReading TForm1::ReadClocks() const {
-    return {seams_.Clock.LocalNow(), seams_.Clock.BootClockMs()};
+bool TForm1::UnfinishedEntryWanted(const std::string& entry) {
+    const QString& lineBreak = Shared.LineBreak;
+    const QString text = QStringLiteral("A call was being timed when Vok Timer last ended.") +
+                         lineBreak + lineBreak + ConfirmEntryText(FromBytes(entry));
+    return seams_.Boxes.MessageDlg(text, DialogKind::Confirm, DialogButtons::YesNo) ==
+           DialogAnswer::Yes;
 }
 
 void TForm1::StartClick() {
-    Timer1->start();
-    try {
-        ResetDisplay();
-    } catch (...) {
-        // A call whose display could not be set up (a bad log line) is not timed: timing on
-        // would count from a stale start and offer a wrong entry at Stop.
-        Timer1->stop();
-        throw;
+    if (!session_.Start()) {
+        return;
     }
-    UpdateButtons();
-    // One reading, after any box the tally opened, gives the entry's day, date, start time and
-    // band: a box left open past midnight must not give yesterday's date with today's time.
-    const ClockReading start = ReadClocks();
-    Shared.StartDateTime = start.Local;
-    Shared.StartBootClockMs = start.BootClockMs;
-    Shared.StartDay = FromBytes(FormatDateTime("ddd", start.Local));
-    DayNow->setText(Shared.StartDay);
-    DateNow->setText(FromBytes(FormatDateTime("dd/mm/yy", start.Local)));
-    StartDisp->setText(FromBytes(FormatDateTime("hh:nn:ss", start.Local)));
-    VoksUsed->setText(QStringLiteral("0"));
-    // The call is charged by the plan that Start's tally read, until its Stop.
-    Shared.CallPlan = Shared.TalliedPlan;
-    Shared.EveningRate =
-        BandOfTimedCall(ToBytes(Shared.StartDay), start.Local.MsOfDay(), Shared.CallPlan);
-    VokFactor->setText(FromBytes(BandName(Shared.EveningRate)));
-    Cue.Begin(Shared.StartBootClockMs, Shared.CallPlan);
-    // Kept before the first tick, so that a tick's failure cannot leave the call unkept.
-    KeepStartedCall();
-    UpdateTick();
     if (Argument(3) == QStringLiteral("x")) {
         MinimiseOrHide();
     }
 }
 
-void TForm1::KeepStartedCall() {
-    CallRecord record;
-    record.Start = Shared.StartDateTime;
-    record.Day = ToBytes(DayNow->text());
-    record.Date = ToBytes(DateNow->text());
-    record.StartTime = ToBytes(StartDisp->text());
-    record.Rate = Shared.EveningRate;
-    record.BootClockStartMs = Shared.StartBootClockMs;
-    record.CallPlan = Shared.CallPlan;
-    kept_.Begin(record);
+void TForm1::CallStarted() {
+    Timer1->start();
+    UpdateButtons();
+    const CallRecord& call = session_.Call()->Record;
+    DayNow->setText(FromBytes(call.Day));
+    DateNow->setText(FromBytes(call.Date));
+    StartDisp->setText(FromBytes(call.StartTime));
+    VoksUsed->setText(QStringLiteral("0"));
+    VokFactor->setText(FromBytes(BandName(call.Rate)));
+    Cue.Begin(call.BootClockStartMs, call.CallPlan);
+    UpdateTick();
 }
 
 void TForm1::UpdateTick() {
-    UpdateTickAt(ReadClocks());
+    UpdateTickAt({seams_.Clock.LocalNow(), seams_.Clock.BootClockMs()});
 }
 
 void TForm1::UpdateTickAt(const ClockReading& now) {
     TimeNow->setText(FromBytes(FormatDateTime("hh:nn:ss", now.Local)));
-    const std::int64_t elapsedMs = now.BootClockMs - Shared.StartBootClockMs;
-    const CallUse use = UseOfCall(Shared.EveningRate, elapsedMs, Shared.CallPlan);
+    const CallUse use = session_.TickAt(now.BootClockMs);
     Elapsed->setText(FromBytes(use.Elapsed));
-    Shared.MinutesUsed = use.Minutes;
     VoksUsed->setText(Decimal(use.VoksUsed));
-    kept_.AtUnits(use.VoksUsed, elapsedMs);
-    if (form5_ != nullptr) {
-        form5_->CallTicked(use.VoksUsed);
-    }
-    const VoksLeftNow left = LeftAfterCall(IntegerText(ToBytes(VoksLeftDisp->text())),
-                                           IntegerText(ToBytes(VoksUsed->text())), Shared.CallPlan);
+    // The units left are read from the field, as shown: a figure typed there counts on.
+    const VoksLeftNow left =
+        LeftAfterCall(IntegerText(ToBytes(VoksLeftDisp->text())),
+                      IntegerText(ToBytes(VoksUsed->text())), session_.TariffOnShow());
     VoksLeftAfter->setText(Decimal(left.Voks));
     Label11->setText(FromBytes(left.HoursMinutes));
     const QString title = QStringLiteral(" ") + Label11->text() + WindowTitleSuffix;
     setWindowTitle(title);
     seams_.ApplicationTitle = title;
-    if (IsLow(left.Voks)) {
-        Hush->setVisible(!Shared.Hushed);
-        if (!Shared.Hushed) {
+    if (session_.IsLow(left.Voks)) {
+        Hush->setVisible(!session_.Hushed());
+        if (!session_.Hushed()) {
             seams_.Sounds.Beep();
         }
         setWindowTitle(title + QStringLiteral("!!!"));
     }
-    TellShownChanged();
-}
-
-bool TForm1::IsLow(std::int32_t voksLeft) const {
-    return voksLeft < TariffOnShow().WarnBelow;
-}
-
-const Tariff& TForm1::TariffOnShow() const {
-    // A call, running or stopped, is counted by the tariff of its Start until it is through.
-    return Timer1->isActive() || stopped_ ? Shared.CallPlan : Shared.TalliedPlan;
-}
-
-std::optional<CallStatus> TForm1::CurrentStatus() const {
-    // Until a tally has succeeded the window has no figures to show.
-    if (VoksLeftDisp->text().isEmpty()) {
-        return std::nullopt;
-    }
-    std::optional<CallRecord> call;
-    // Start clears the start time until the call's figures are set, and Stop keeps them until
-    // its entry is counted in the log.
-    if ((Timer1->isActive() || stopped_) && !StartDisp->text().isEmpty()) {
-        call = CallRecord{};
-        call->Start = Shared.StartDateTime;
-        call->Rate = Shared.EveningRate;
-        call->BootClockStartMs = Shared.StartBootClockMs;
-        call->CallPlan = Shared.CallPlan;
-        // Stopped, the call keeps the figures its entry was made with, as its record does.
-        if (stopped_) {
-            call->State = CallState::Stopped;
-            call->ElapsedMs = stopped_->At.BootClockMs - Shared.StartBootClockMs;
-        }
-    }
-    // A call keeps the plan of its Start; without a call, a plan that cannot be read leaves
-    // nothing to count by.
-    if (!call && !Shared.PlanFailure.empty()) {
-        return std::nullopt;
-    }
-    return StatusOf(Shared.VoksLeft, call, true, seams_.Clock.BootClockMs(), Shared.TalliedPlan);
-}
-
-void TForm1::TellShownChanged() {
-    for (Form1Watcher* watcher : watchers_) {
-        watcher->ShownChanged();
-    }
+    session_.Changed();
 }
 
 void TForm1::MinimiseOrHide() {
-    for (Form1Watcher* watcher : watchers_) {
-        if (watcher->HidWindows()) {
-            return;
-        }
+    if (hideToPanel_ && hideToPanel_()) {
+        return;
     }
     seams_.Minimising.MinimiseApplication();
 }
@@ -454,38 +330,26 @@ QString TForm1::TimedEntryFromDisplay() const {
 }
 
 void TForm1::StopButtonClick() {
-    if (Timer1->isActive()) {
-        Timer1->stop();
-        Cue.End();
-        stopped_ = StoppedCall{ReadClocks(), std::nullopt, false};
-    } else if (!stopped_) {
-        return; // no call was started: there is nothing to offer
-    }
-    // The record holds the stopped reading, so a call ended while its entry is offered is
-    // offered again with the same figures, and the status shows them, not a running call.
-    kept_.Stop(stopped_->At.BootClockMs - Shared.StartBootClockMs);
-    // Each stage is kept once done, so a Stop repeated after a failure offers the same call.
-    if (!stopped_->Entry) {
-        UpdateTickAt(stopped_->At);
-        stopped_->Entry = TimedEntryFromDisplay();
-    }
-    if (!stopped_->Answered) {
-        ConfirmAndAppendEntry(*stopped_->Entry, [this](const std::string& entry) {
-            kept_.Log(Shared.Files.LogPath(), entry);
-        });
-        stopped_->Answered = true;
-    }
-    // A failed append above keeps the record, so the call can still be logged.
-    kept_.End();
-    TallyLog();
-    stopped_.reset();
+    session_.Stop();
+}
+
+void TForm1::CallStopped() {
+    Timer1->stop();
+    Cue.End();
+}
+
+std::string TForm1::EntryShown(const ClockReading& stoppedAt) {
+    UpdateTickAt(stoppedAt);
+    return ToBytes(TimedEntryFromDisplay());
+}
+
+void TForm1::CallEnded() {
     UpdateButtons();
     OfferNewPeriodWhenIdle();
 }
 
 void TForm1::HushClick() {
-    Shared.Hushed = true;
-    TellShownChanged();
+    session_.Hush();
 }
 
 void TForm1::Timer1Timer() {
@@ -519,18 +383,8 @@ void TForm1::ResetLogClick() {
                                 DialogButtons::YesCancel) != DialogAnswer::Yes) {
         return;
     }
-    ResetLogFrom(std::nullopt);
-}
-
-void TForm1::ResetLogFrom(const std::optional<CivilDate>& keepFrom) {
-    const auto warnOldLogMissing = [this] {
-        seams_.Boxes.MessageDlg(QStringLiteral("Old Log file not found"), DialogKind::Warning,
-                                DialogButtons::Ok);
-    };
-    const PeriodHistory history{Shared.Files.HistoryPath(), seams_.Clock.LocalNow().Date()};
-    ResetLogFiles(Shared.Files.LogPath(), Shared.Files.OldLogPath(), Shared.LogHeader,
-                  warnOldLogMissing, history, keepFrom);
-    ResetDisplay();
+    session_.ResetLog(std::nullopt);
+    OfferNewPeriodWhenIdle();
 }
 
 void TForm1::OfferNewPeriodWhenIdle() {
@@ -540,43 +394,13 @@ void TForm1::OfferNewPeriodWhenIdle() {
 }
 
 void TForm1::OfferNewPeriod() {
-    const Plan& plan = Shared.TalliedPlan;
-    if (Timer1->isActive() || !plan.Period) {
+    const std::optional<CivilDate> first = session_.NewPeriodDue();
+    if (!first) {
         return;
     }
-    const CivilDate today = seams_.Clock.LocalNow().Date();
-    // The log is read by day only once a period, not at every tally.
-    if (periodLookedAt_ == PeriodContaining(*plan.Period, today).First) {
-        return;
-    }
-    std::optional<PeriodBoundary> boundary;
-    try {
-        boundary = BoundaryOf(plan, ReadLogByDay(Shared.Files.LogPath(), today), today);
-    } catch (const VokError&) {
-        return; // the tally reports what is wrong with the log; looked at again next time
-    }
-    periodLookedAt_ = boundary->First;
-    if (!OffersNewPeriod(*boundary, state_.Read().NewPeriodAnswered)) {
-        return;
-    }
-    if (seams_.Boxes.MessageDlg(FromBytes(NewPeriodQuestion(boundary->First)), DialogKind::Confirm,
-                                DialogButtons::YesNo) == DialogAnswer::Yes &&
-        LogStillHoldsEntriesBefore(plan, today)) {
-        ResetLogFrom(boundary->First);
-    }
-    // Either answer holds until the next boundary, also for the next run and for another
-    // program in the folder.
-    const CivilDate first = boundary->First;
-    state_.Change([first](ProgramState& state) { state.NewPeriodAnswered = first; });
-}
-
-bool TForm1::LogStillHoldsEntriesBefore(const Plan& plan, const CivilDate& today) const {
-    // Another program in the folder may have split the log while the box was open: a second
-    // split would put an empty period in the old log's place. Its No leaves the log as it was,
-    // and this Yes still holds.
-    const std::optional<PeriodBoundary> boundary =
-        BoundaryOf(plan, ReadLogByDay(Shared.Files.LogPath(), today), today);
-    return boundary && boundary->EntriesBefore;
+    session_.AnswerNewPeriod(seams_.Boxes.MessageDlg(FromBytes(NewPeriodQuestion(*first)),
+                                                     DialogKind::Confirm,
+                                                     DialogButtons::YesNo) == DialogAnswer::Yes);
 }
 
 void TForm1::ShowWithoutBlocking(QWidget& window) {
@@ -603,7 +427,7 @@ void TForm1::ExitButtonClick() {
 }
 
 void TForm1::Exit1Click() {
-    if (Timer1->isActive()) {
+    if (session_.Running()) {
         ShowCannotExit();
         return;
     }
@@ -611,7 +435,7 @@ void TForm1::Exit1Click() {
 }
 
 bool TForm1::FormCloseQuery() {
-    if (Timer1->isActive()) {
+    if (session_.Running()) {
         ShowCannotExit();
         return false;
     }
@@ -627,93 +451,14 @@ void TForm1::Timer2Timer() {
     Timer2->stop();
     if (!Shared.StartupDone) {
         // A record that cannot be read is reported and the program starts all the same.
-        Guarded(seams_, [this] { OfferUnfinishedCall(); });
+        Guarded(seams_, [this] { session_.OfferUnfinishedCall(); });
         Guarded(seams_, [this] { OfferNewPeriod(); });
         RunStartupOptions();
     }
 }
 
-void TForm1::OfferUnfinishedCall() {
-    const std::string recordPath = Shared.Files.CallRecordPath();
-    if (!NameExists(recordPath)) {
-        return;
-    }
-    // Held through the offer, so that a second program started meanwhile cannot offer the
-    // same call; held by another program, the call is live and is left alone.
-    CallLock lock;
-    try {
-        if (!lock.TryAcquire(Shared.Files.CallLockPath())) {
-            return;
-        }
-    } catch (const FileError& error) {
-        throw VokError("The unfinished call in '" + recordPath + "' cannot be offered (" +
-                       error.Message() + ")");
-    }
-    const auto done = qScopeGuard([&lock] { lock.Release(); });
-    std::optional<CallRecord> record = ReadUnfinishedCall(recordPath);
-    if (!record) {
-        return;
-    }
-    // Appended before the program ended, the entry is logged: it is not offered again.
-    if (CallEntryIsLogged(*record, Shared.Files.LogPath())) {
-        RemoveCallRecord(recordPath);
-        return;
-    }
-    for (Form1Watcher* watcher : watchers_) {
-        watcher->UnfinishedCallFound();
-    }
-    const QString entry = UnfinishedCallEntry(*record);
-    if (record->State == CallState::Running) {
-        // The status shows the call's final figures while it is offered.
-        record->State = CallState::Stopped;
-        try {
-            WriteCallRecord(recordPath, *record);
-        } catch (const VokError&) {
-            // The offer matters more; the status then times the call on meanwhile.
-        }
-    }
-    const QString& lineBreak = Shared.LineBreak;
-    const QString text = QStringLiteral("A call was being timed when Vok Timer last ended.") +
-                         lineBreak + lineBreak + ConfirmEntryText(entry);
-    const bool logged = seams_.Boxes.MessageDlg(text, DialogKind::Confirm, DialogButtons::YesNo) ==
-                        DialogAnswer::Yes;
-    if (logged) {
-        // A failed append leaves the record, so that the next start offers the call again.
-        LogCallEntry(recordPath, *record, Shared.Files.LogPath(), ToBytes(entry));
-    }
-    RemoveCallRecord(recordPath);
-    if (logged) {
-        TallyLog();
-    }
-}
-
-std::optional<CallRecord> TForm1::ReadUnfinishedCall(const std::string& recordPath) {
-    try {
-        return ReadCallRecord(recordPath);
-    } catch (const ConversionError& error) {
-        // Left where it is, it would be reported at every start and keep every later call
-        // off the disk.
-        const std::string aside = MoveBadCallRecordAside(recordPath);
-        throw VokError(error.Message() + " and was moved to '" + aside + "'");
-    }
-}
-
-QString TForm1::UnfinishedCallEntry(const CallRecord& record) {
-    if (record.State == CallState::Logging) {
-        return FromBytes(record.Entry); // as it was answered
-    }
-    const CallUse use = UseOfCall(record.Rate, record.ElapsedMs, record.CallPlan);
-    return FromBytes(TimedEntry(std::to_string(use.VoksUsed), record.Day, record.Date,
-                                record.StartTime, use.Elapsed));
-}
-
 void TForm1::AskedToEnd() {
-    // An entry already answered needs no record; a call not timed has none.
-    if (stopped_ && stopped_->Answered) {
-        return;
-    }
-    const std::int64_t atMs = stopped_ ? stopped_->At.BootClockMs : seams_.Clock.BootClockMs();
-    kept_.Refresh(atMs - Shared.StartBootClockMs, false);
+    session_.KeepBeforeEnding();
 }
 
 void TForm1::RunStartupOptions() {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/Unit2.h"
 
+#include "core/LogFile.h"
 #include "core/LogRewrite.h"
+#include "session/Latin1Text.h"
 #include "windows/HandlerGuard.h"
-#include "windows/Unit1.h"
 #include "windows/widgets/FormLayout.h"
 #include "windows/widgets/MemoFile.h"
 
@@ -27,7 +28,7 @@ const QString ChangedLogWarning = QStringLiteral(
 
 } // namespace
 
-TForm2::TForm2(TForm1& form1) : form1_(form1) {
+TForm2::TForm2(WindowSeams& seams, CallSession& session) : seams_(seams), session_(session) {
     setWindowTitle(QStringLiteral("Call Log"));
     PlaceWindow(*this, 220, 97, 530, 300);
     Memo1 = new QPlainTextEdit(this);
@@ -39,16 +40,15 @@ TForm2::TForm2(TForm1& form1) : form1_(form1) {
     Button1 = MakeButton(*this, QStringLiteral("Exit - Ignore changes"), 88, 232, 145, 25);
     SetTabOrder({Button2, Button1, Memo1});
 
-    WindowSeams& seams = form1_.Seams();
-    ConnectHandler(seams, Memo1, &QPlainTextEdit::textChanged, this, &TForm2::Memo1Change);
-    ConnectHandler(seams, Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
-    ConnectHandler(seams, Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    ConnectHandler(seams_, Memo1, &QPlainTextEdit::textChanged, this, &TForm2::Memo1Change);
+    ConnectHandler(seams_, Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+    ConnectHandler(seams_, Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 }
 
 void TForm2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        Guarded(form1_.Seams(), [this] { FormShow(); });
+        Guarded(seams_, [this] { FormShow(); });
     }
 }
 
@@ -87,8 +87,8 @@ void TForm2::LoadLogIntoMemo() {
     });
     loaded_.clear();
     // The line the last count stopped at is where the user has something to mend.
-    badLine = AppendFileLines(form1_.Shared.Files.LogPath(), false, text, loaded_,
-                              form1_.Shared.BadLogLine.value_or(0))
+    badLine = AppendFileLines(session_.Files().LogPath(), false, text, loaded_,
+                              session_.BadLogLine().value_or(0))
                   .value_or(-1);
 }
 
@@ -111,9 +111,9 @@ void TForm2::Button2Click() {
     if (loadFailure_) {
         std::rethrow_exception(loadFailure_);
     }
-    const std::string text = MemoBytes(*Memo1, form1_.Shared.LineBreak);
+    const std::string text = MemoBytes(*Memo1, FromBytes(LineEnd));
     try {
-        RewriteLog(form1_.Shared.Files.LogPath(), loaded_, text);
+        RewriteLog(session_.Files().LogPath(), loaded_, text);
     } catch (const LogChangedError&) {
         AskAboutChangedLog(text);
         return;
@@ -122,10 +122,10 @@ void TForm2::Button2Click() {
 }
 
 void TForm2::AskAboutChangedLog(const std::string& text) {
-    switch (form1_.Seams().Boxes.MessageDlg(ChangedLogWarning, DialogKind::Warning,
-                                            DialogButtons::YesNoCancel)) {
+    switch (seams_.Boxes.MessageDlg(ChangedLogWarning, DialogKind::Warning,
+                                    DialogButtons::YesNoCancel)) {
     case DialogAnswer::Yes:
-        ReplaceLog(form1_.Shared.Files.LogPath(), text);
+        ReplaceLog(session_.Files().LogPath(), text);
         close();
         return;
     case DialogAnswer::No:

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "session/CallSession.h"
+#include "windows/WindowSeams.h"
+
 #include <QDialog>
 #include <exception>
 #include <string>
@@ -10,12 +13,10 @@ class QPushButton;
 
 namespace vok::ui {
 
-class TForm1;
-
 // The call log window: the log as text, to read, edit and save back whole.
 class TForm2 : public QDialog {
 public:
-    explicit TForm2(TForm1& form1);
+    TForm2(WindowSeams& seams, CallSession& session);
 
     void FormShow();
     void LoadLogIntoMemo();
@@ -38,7 +39,8 @@ private:
     // Puts the cursor on the memo's line (from 0) and selects it.
     void SelectLine(int line);
 
-    TForm1& form1_;
+    WindowSeams& seams_;
+    CallSession& session_;
     // Set while the memo holds a log that failed to load: saving it would put a part of the
     // log, or only what was typed, in place of the whole.
     std::exception_ptr loadFailure_;

@@ -9,7 +9,6 @@
 #include "core/LogEntry.h"
 #include "session/Latin1Text.h"
 #include "windows/HandlerGuard.h"
-#include "windows/Unit1.h"
 #include "windows/widgets/AccessibleNames.h"
 #include "windows/widgets/FormLayout.h"
 
@@ -24,7 +23,7 @@
 
 namespace vok::ui {
 
-TForm3::TForm3(TForm1& form1) : form1_(form1) {
+TForm3::TForm3(WindowSeams& seams, CallSession& session) : seams_(seams), session_(session) {
     setWindowTitle(QStringLiteral("Add Unlogged Call"));
     PlaceWindow(*this, 200, 108, 340, 269);
     DateLabel = MakeLabel(*this, QStringLiteral("Date"), 24, 32, 23, 13);
@@ -50,9 +49,8 @@ TForm3::TForm3(TForm1& form1) : form1_(form1) {
     NameAfterCaptions(*StartTime, {StartTimeLabel});
     DayofWeek->setAccessibleDescription(QStringLiteral("Day of the week"));
 
-    WindowSeams& seams = form1_.Seams();
-    ConnectHandler(seams, OK, &QPushButton::clicked, this, &TForm3::OKClick);
-    ConnectHandler(seams, Cancel, &QPushButton::clicked, this, &TForm3::CancelClick);
+    ConnectHandler(seams_, OK, &QPushButton::clicked, this, &TForm3::OKClick);
+    ConnectHandler(seams_, Cancel, &QPushButton::clicked, this, &TForm3::CancelClick);
     for (QLineEdit* field : {Dte, Duration, StartTime}) {
         field->installEventFilter(this);
     }
@@ -64,7 +62,7 @@ void TForm3::showEvent(QShowEvent* event) {
         // Shown again, a dialog gives the focus back to where it was left: a start time
         // emptied by FormShow would then be "left" at the first click.
         Dte->setFocus(Qt::OtherFocusReason);
-        Guarded(form1_.Seams(), [this] { FormShow(); });
+        Guarded(seams_, [this] { FormShow(); });
     }
 }
 
@@ -83,14 +81,13 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
         void (TForm3::*handler)() = watched == Dte        ? &TForm3::DteExit
                                     : watched == Duration ? &TForm3::DurationExit
                                                           : &TForm3::StartTimeExit;
-        Guarded(form1_.Seams(), [this, handler] { (this->*handler)(); });
+        Guarded(seams_, [this, handler] { (this->*handler)(); });
     }
     return QDialog::eventFilter(watched, event);
 }
 
 QString TForm3::Today() const {
-    return FromBytes(
-        FormatDateTime(TheLocaleSettings().ShortDateFormat, form1_.Seams().Clock.LocalNow()));
+    return FromBytes(FormatDateTime(TheLocaleSettings().ShortDateFormat, seams_.Clock.LocalNow()));
 }
 
 void TForm3::FormShow() {
@@ -101,7 +98,7 @@ void TForm3::FormShow() {
 }
 
 void TForm3::ShowDayOfDate() {
-    const CivilDate today = form1_.Seams().Clock.LocalNow().Date();
+    const CivilDate today = seams_.Clock.LocalNow().Date();
     const auto date = TryReadDate(ToBytes(Dte->text()), today);
     DayofWeek->setText(date ? FromBytes(FormatDateTime("ddd", DateTime::FromParts(*date, 0)))
                             : QString());
@@ -116,7 +113,7 @@ void TForm3::DurationExit() {
     if (Dte->text() != Today()) {
         return;
     }
-    const DateTime now = form1_.Seams().Clock.LocalNow();
+    const DateTime now = seams_.Clock.LocalNow();
     // A duration reaching back past midnight gives the previous day's time ("23:50").
     const auto start = DateTime::FromMilliseconds(now.Milliseconds() - minutes * MsPerMinute);
     StartTime->setText(FromBytes(FormatDateTime("hh:nn", start)));
@@ -131,12 +128,12 @@ void TForm3::SelectTimeOfDayBand() {
     Evening->setChecked(true);
     const std::int64_t start = ReadTime(ToBytes(StartTime->text()));
     const Band band =
-        BandOfEnteredCall(ToBytes(DayofWeek->text()), start, form1_.ReadPlanInEffect());
+        BandOfEnteredCall(ToBytes(DayofWeek->text()), start, session_.ReadPlanInEffect());
     (band == Band::Evening ? Evening : DayTime)->setChecked(true);
 }
 
 void TForm3::Warn(const QString& text) {
-    form1_.Seams().Boxes.MessageDlg(text, DialogKind::Warning, DialogButtons::Ok);
+    seams_.Boxes.MessageDlg(text, DialogKind::Warning, DialogButtons::Ok);
 }
 
 void TForm3::OKClick() {
@@ -154,12 +151,13 @@ void TForm3::OKClick() {
         return;
     }
     // Charged by the plan in effect now: a bad plan logs nothing.
-    const std::int32_t units = UnitsOfEnteredCall(
-        DayTime->isChecked() ? Band::Daytime : Band::Evening, *minutes, form1_.ReadPlanInEffect());
+    const std::int32_t units =
+        UnitsOfEnteredCall(DayTime->isChecked() ? Band::Daytime : Band::Evening, *minutes,
+                           session_.ReadPlanInEffect());
     const std::string entry =
         ManualEntry(std::to_string(units), ToBytes(DayofWeek->text()), ToBytes(Dte->text()),
                     ToBytes(StartTime->text()), ToBytes(Duration->text()));
-    form1_.ConfirmAndAppendEntry(FromBytes(entry));
+    session_.OfferEntry(entry);
     close();
 }
 

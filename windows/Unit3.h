@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "session/CallSession.h"
+#include "windows/WindowSeams.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -11,13 +14,11 @@ class QRadioButton;
 
 namespace vok::ui {
 
-class TForm1;
-
 // The add unlogged call dialog: a call that was not timed, entered by date, duration and
 // start time, with the rate band chosen from the start time and day.
 class TForm3 : public QDialog {
 public:
-    explicit TForm3(TForm1& form1);
+    TForm3(WindowSeams& seams, CallSession& session);
 
     void FormShow();
     void DteExit();
@@ -49,7 +50,8 @@ private:
     QString Today() const;
     void Warn(const QString& text);
 
-    TForm1& form1_;
+    WindowSeams& seams_;
+    CallSession& session_;
 };
 
 } // namespace vok::ui

@@ -2,7 +2,7 @@
 #include "windows/Unit4.h"
 
 #include "windows/HandlerGuard.h"
-#include "windows/Unit1.h"
+#include "windows/Version.h"
 #include "windows/widgets/FormLayout.h"
 #include "windows/widgets/MemoFile.h"
 
@@ -13,7 +13,7 @@
 
 namespace vok::ui {
 
-TForm4::TForm4(TForm1& form1) : form1_(form1) {
+TForm4::TForm4(WindowSeams& seams, const DataFiles& files) : seams_(seams), files_(files) {
     setWindowTitle(QStringLiteral("VokTimer Help"));
     PlaceWindow(*this, 200, 108, 503, 370);
     Label1 = MakeLabel(*this, QStringLiteral("Vok Timer by the VokTimer developers"), 120, 8, 215,
@@ -25,24 +25,24 @@ TForm4::TForm4(TForm1& form1) : form1_(form1) {
     Memo1->setAccessibleName(QStringLiteral("Read-me"));
     Button1 = MakeButton(*this, QStringLiteral("OK"), 200, 312, 97, 25);
     SetTabOrder({Memo1, Button1});
-    ConnectHandler(form1_.Seams(), Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
+    ConnectHandler(seams_, Button1, &QPushButton::clicked, this, &TForm4::Button1Click);
 }
 
 void TForm4::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        Guarded(form1_.Seams(), [this] { FormShow(); });
+        Guarded(seams_, [this] { FormShow(); });
     }
 }
 
 void TForm4::FormShow() {
-    Label2->setText(QStringLiteral("Version : ") + form1_.Shared.VersionText +
-                    QStringLiteral("     Released : ") + form1_.Shared.ReleaseDateText);
+    Label2->setText(QStringLiteral("Version : ") + QString::fromLatin1(ReleaseVersion) +
+                    QStringLiteral("     Released : ") + QString::fromLatin1(ReleaseDate));
     Label2->adjustSize();
     Memo1->clear();
     QString text;
     try {
-        AppendFileLines(form1_.Shared.Files.ReadMePath(), true, text);
+        AppendFileLines(files_.ReadMePath(), true, text);
     } catch (const std::exception&) {
         text = QStringLiteral("Sorry - Readme.txt file not available");
     }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/DataFiles.h"
+#include "windows/WindowSeams.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -9,13 +12,12 @@ class QPushButton;
 
 namespace vok::ui {
 
-class TForm1;
-
 // The help window: title, version and release date, and the read-me file. Shown without
 // blocking; a dialog so that screen readers announce it as a window, not as a panel.
 class TForm4 : public QDialog {
 public:
-    explicit TForm4(TForm1& form1);
+    // The read-me is the data folder's, where the program puts it.
+    TForm4(WindowSeams& seams, const DataFiles& files);
 
     void FormShow();
     void Button1Click();
@@ -29,7 +31,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TForm1& form1_;
+    WindowSeams& seams_;
+    DataFiles files_;
 };
 
 } // namespace vok::ui

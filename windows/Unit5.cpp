@@ -10,7 +10,6 @@
 #include "core/Plan.h"
 #include "session/Latin1Text.h"
 #include "windows/HandlerGuard.h"
-#include "windows/Unit1.h"
 #include "windows/widgets/AccessibleNames.h"
 #include "windows/widgets/ChartFigures.h"
 #include "windows/widgets/FormLayout.h"
@@ -150,10 +149,17 @@ const std::array<TForm5::Sheet, 3> TForm5::Sheets{{
     {"Plan", &TForm5::PlanSheet, &TForm5::BuildPlanSheet, &TForm5::FillPlanSheet},
 }};
 
-TForm5::TForm5(TForm1& form1, std::string chartModulePath)
-    : form1_(form1), chartModulePath_(std::move(chartModulePath)), lineBreak_(LfBreak) {
+TForm5::TForm5(WindowSeams& seams, CallSession& session, std::string chartModulePath,
+               std::function<void()> planSaved)
+    : seams_(seams), session_(session), planSaved_(std::move(planSaved)),
+      chartModulePath_(std::move(chartModulePath)), lineBreak_(LfBreak) {
     setWindowTitle(QStringLiteral("Period"));
     PlaceWindow(*this, 230, 110, 520, 540);
+    session_.Watch(*this);
+}
+
+TForm5::~TForm5() {
+    session_.Unwatch(*this);
 }
 
 void TForm5::setVisible(bool visible) {
@@ -187,8 +193,7 @@ void TForm5::BuildTabs() {
     // A tab of figures alone gives the focus to the tabs themselves.
     ThisPeriodSheet->setFocusProxy(PageControl1);
     PastPeriodsSheet->setFocusProxy(PageControl1);
-    ConnectHandler(form1_.Seams(), CloseButton, &QPushButton::clicked, this,
-                   &TForm5::CloseButtonClick);
+    ConnectHandler(seams_, CloseButton, &QPushButton::clicked, this, &TForm5::CloseButtonClick);
 }
 
 void TForm5::BuildPlanSheet(QWidget& page) {
@@ -212,24 +217,24 @@ void TForm5::BuildPlanSheet(QWidget& page) {
     layout->addWidget(PlanText, 1);
     layout->addLayout(ButtonRow({Save}, {}));
     page.setFocusProxy(PlanText);
-    ConnectHandler(form1_.Seams(), Save, &QPushButton::clicked, this, &TForm5::SaveClick);
+    ConnectHandler(seams_, Save, &QPushButton::clicked, this, &TForm5::SaveClick);
 }
 
 std::string TForm5::PlanPath() const {
-    return form1_.Shared.Files.PlanPath();
+    return session_.Files().PlanPath();
 }
 
 void TForm5::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
-        Guarded(form1_.Seams(), [this] { FormShow(); });
+        Guarded(seams_, [this] { FormShow(); });
     }
 }
 
 void TForm5::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Cancel)) {
         event->accept();
-        Guarded(form1_.Seams(), [this] { EscapePressed(); });
+        Guarded(seams_, [this] { EscapePressed(); });
         return;
     }
     QDialog::keyPressEvent(event);
@@ -238,7 +243,7 @@ void TForm5::keyPressEvent(QKeyEvent* event) {
 void TForm5::EscapePressed() {
     // Escape closes the window, but does not throw the user's edits away without a word.
     if (PlanText->document()->isModified() &&
-        form1_.Seams().Boxes.MessageDlg(
+        seams_.Boxes.MessageDlg(
             QStringLiteral("The plan has changes that are not saved. Close the window and lose "
                            "them?"),
             DialogKind::Confirm, DialogButtons::YesNo) != DialogAnswer::Yes) {
@@ -328,7 +333,7 @@ void TForm5::SaveClick() {
     PlanText->document()->setModified(false);
     SayWrittenTo(QStringLiteral("Plan saved in %1"), PlanPath());
     ShowPlanInEffect();
-    form1_.PlanSaved();
+    planSaved_();
 }
 
 void TForm5::MarkWhereTheErrorIs(const PlanError& error) {
@@ -376,7 +381,7 @@ void TForm5::BuildThisPeriodSheet(QWidget& page) {
     layout->addLayout(pace);
     layout->addWidget(PeriodChart, 1);
     layout->addLayout(ButtonRow({UndatedFigure}, {Export}));
-    ConnectHandler(form1_.Seams(), Export, &QPushButton::clicked, this, &TForm5::ExportClick);
+    ConnectHandler(seams_, Export, &QPushButton::clicked, this, &TForm5::ExportClick);
 }
 
 void TForm5::BuildPeriodChart(QWidget& page) {
@@ -404,14 +409,14 @@ void TForm5::LogTallied() {
 }
 
 const std::string& TForm5::PlanFailure() const {
-    return form1_.Shared.PlanFailure;
+    return session_.PlanFailure();
 }
 
-void TForm5::CallTicked(std::int32_t voksUsed) {
-    if (!TabsBuilt() || !isVisible() || voksUsed == runningCallVoks_) {
+void TForm5::CallTicked(const CallUse& use) {
+    if (!TabsBuilt() || !isVisible() || use.VoksUsed == runningCallVoks_) {
         return;
     }
-    runningCallVoks_ = voksUsed;
+    runningCallVoks_ = use.VoksUsed;
     ShowPace();
 }
 
@@ -421,7 +426,7 @@ void TForm5::ReadLogDays() {
     if (!PlanFailure().empty()) {
         return;
     }
-    days_ = ReadPaceDays(form1_.Shared.Files.LogPath(), form1_.Seams().Clock.LocalNow().Date());
+    days_ = ReadPaceDays(session_.Files().LogPath(), seams_.Clock.LocalNow().Date());
 }
 
 void TForm5::ShowPace() {
@@ -437,8 +442,8 @@ void TForm5::ShowPace() {
         return;
     }
     // The main window's plan: every tally that changes it reads the log by day again here.
-    const PeriodPace pace = PaceOf(days_.Log->Use, days_.Log->Sum, form1_.Shared.TalliedPlan,
-                                   form1_.Seams().Clock.LocalNow().Date(), runningCallVoks_);
+    const PeriodPace pace = PaceOf(days_.Log->Use, days_.Log->Sum, session_.TalliedPlan(),
+                                   seams_.Clock.LocalNow().Date(), runningCallVoks_);
     QStringList lines;
     for (const std::string& line : PaceLines(pace)) {
         lines.append(QString::fromUtf8(line));
@@ -503,14 +508,14 @@ void TForm5::BuildPastPeriodsSheet(QWidget& page) {
     layout->addWidget(PastChart, 2);
     layout->addWidget(NoPastChart);
     layout->addLayout(ButtonRow({}, {ExportAll}));
-    ConnectHandler(form1_.Seams(), ExportAll, &QPushButton::clicked, this, &TForm5::ExportAllClick);
+    ConnectHandler(seams_, ExportAll, &QPushButton::clicked, this, &TForm5::ExportAllClick);
 }
 
 void TForm5::FillPastPeriodsSheet() {
     const std::vector<PastPeriod> periods =
-        ReadPastPeriods(form1_.Shared.Files.HistoryPath(), form1_.Shared.Files.OldLogPath(),
-                        form1_.Seams().Clock.LocalNow().Date());
-    const std::int32_t allowance = form1_.Shared.TalliedPlan.Allowance;
+        ReadPastPeriods(session_.Files().HistoryPath(), session_.Files().OldLogPath(),
+                        seams_.Clock.LocalNow().Date());
+    const std::int32_t allowance = session_.TalliedPlan().Allowance;
     // Without a plan the periods' own figures stand, but none is over an allowance.
     pastShownByPlan_ = PlanFailure().empty();
     PeriodList->clearSpans();
@@ -557,7 +562,7 @@ void TForm5::FillPastPeriodsSheet() {
 }
 
 void TForm5::ShowPastChart(const std::vector<PastPeriod>& periods) {
-    const charts::PastChartData chart = PastChartOf(periods, form1_.Shared.TalliedPlan);
+    const charts::PastChartData chart = PastChartOf(periods, session_.TalliedPlan());
     if (pastChart_ != nullptr) {
         pastChart_->Show(chart);
     }
@@ -573,16 +578,16 @@ void TForm5::ExportAllClick() {
 }
 
 void TForm5::ExportTo(bool withHistory) {
-    const std::optional<QString> name = form1_.Seams().Boxes.SaveFileName(
-        *this, QStringLiteral("Export"), QStringLiteral("voklog.csv"));
+    const std::optional<QString> name =
+        seams_.Boxes.SaveFileName(*this, QStringLiteral("Export"), QStringLiteral("voklog.csv"));
     if (!name) {
         return;
     }
     // Whole or not at all: a failure leaves no file, or the one there was, and the guard
     // reports it.
     const std::string path = QFile::encodeName(*name).toStdString();
-    WriteLogCsvFile(path, LogCsvSources(withHistory, form1_.Shared.Files),
-                    form1_.Seams().Clock.LocalNow().Date());
+    WriteLogCsvFile(path, LogCsvSources(withHistory, session_.Files()),
+                    seams_.Clock.LocalNow().Date());
     SayWrittenTo(QStringLiteral("Exported to %1"), path);
 }
 

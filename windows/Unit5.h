@@ -6,6 +6,9 @@
 #include "core/PastPeriods.h"
 #include "core/PeriodPace.h"
 #include "core/Plan.h"
+#include "session/CallSession.h"
+#include "session/SessionObserver.h"
+#include "windows/WindowSeams.h"
 #include "windows/widgets/ChartModule.h"
 #include "windows/widgets/PlanEditor.h"
 
@@ -13,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,15 +27,18 @@ class QTableWidget;
 
 namespace vok::ui {
 
-class TForm1;
-
 // The period window: the plan the units are counted by, one tab for each view of the period.
 // Shown without blocking; a dialog so that screen readers announce it as a window. The tabs
 // are built when the window is first opened: start-up pays only for the empty window.
-class TForm5 : public QDialog {
+class TForm5 : public QDialog, public SessionObserver {
 public:
     // The charts are drawn by the module in that file, loaded at the first opening.
-    TForm5(TForm1& form1, std::string chartModulePath);
+    // planSaved runs after a plan is saved, for the main window to count by it.
+    TForm5(WindowSeams& seams, CallSession& session, std::string chartModulePath,
+           std::function<void()> planSaved);
+    ~TForm5() override;
+    TForm5(const TForm5&) = delete;
+    TForm5& operator=(const TForm5&) = delete;
 
     void FormShow();
     void SaveClick();
@@ -43,11 +50,12 @@ public:
     void ExportClick();
     void ExportAllClick();
 
-    // The main window tallied the log: the period's figures are read again, while the window
-    // shows. A call being timed counts as today's part with the units its tick shows; a tick
-    // recounts today alone, from the days read at the last tally.
-    void LogTallied();
-    void CallTicked(std::int32_t voksUsed);
+    // The session counted the log, or found no plan: the period's figures are read again,
+    // while the window shows. A call being timed counts as today's part with the units its
+    // tick shows; a tick recounts today alone, from the days read at the last tally.
+    void LogTallied() override;
+    void PlanFailed() override { LogTallied(); }
+    void CallTicked(const CallUse& use) override;
 
     // Whether the tabs have been built, at the first opening.
     bool TabsBuilt() const { return PageControl1 != nullptr; }
@@ -122,7 +130,9 @@ private:
     // Why the main window's last tally had no plan; empty when it had one.
     const std::string& PlanFailure() const;
 
-    TForm1& form1_;
+    WindowSeams& seams_;
+    CallSession& session_;
+    std::function<void()> planSaved_;
     std::string chartModulePath_;
     QString lineBreak_;
     // Set when the plan file is there but could not be read: saving would put the template,

@@ -87,7 +87,7 @@ TEST_F(CallLogWindowTest, SavingRewritesTheLogFromTheMemo) {
     EXPECT_EQ(Form1().VoksLeftDisp->text(), "618");
     EXPECT_EQ(Form1().VoksLeftAfter->text(), "618");
     EXPECT_EQ(Form1().Label11->text(), "10:18");
-    EXPECT_TRUE(Form1().Shared.Hushed);
+    EXPECT_TRUE(Session().Hushed());
 }
 
 // A credit typed on the last line is saved as typed, without a line break; the entry the next

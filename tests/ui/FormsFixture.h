@@ -68,6 +68,8 @@ protected:
     void AddUnlogged(const std::function<void()>& act);
     void ViewLog(const std::function<void()>& act);
 
+    VokForms& Forms() { return *forms_; }
+    CallSession& Session() { return forms_->Session; }
     TForm1& Form1() { return forms_->Form1; }
     TForm2& Form2() { return forms_->Form2; }
     TForm3& Form3() { return forms_->Form3; }

@@ -23,8 +23,8 @@ protected:
     // Starts the program; with a panel, the desktop then answers that it has one.
     void StartWithPanel(bool panelPresent = true) {
         MakeWindows();
-        notices.emplace(Form1(), platform);
-        panel.emplace(Form1(), platform);
+        notices.emplace(Session(), Forms(), platform);
+        panel.emplace(Session(), Forms(), platform);
         ShowMainWindow();
         platform.AnswerPanel(panelPresent);
     }

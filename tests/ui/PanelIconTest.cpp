@@ -28,7 +28,7 @@ QStringList EntryTexts(const QMenu& menu) {
 TEST_F(PanelIconTest, NoIconUntilTheDesktopSaysItHasAPanel) {
     WriteLogWithUnits({38});
     MakeWindows();
-    panel.emplace(Form1(), platform);
+    panel.emplace(Session(), Forms(), platform);
     ShowMainWindow();
     EXPECT_TRUE(platform.PanelAsked());
     EXPECT_FALSE(panel->Shown());
@@ -162,7 +162,7 @@ TEST_F(PanelIconTest, EntriesAreEnabledAsTheirButtons) {
     expectAsButtons("warning");
     EXPECT_TRUE(panel->HushEntry->isVisible());
     panel->HushEntry->trigger();
-    EXPECT_TRUE(Form1().Shared.Hushed);
+    EXPECT_TRUE(Session().Hushed());
     platform.Advance(2'000);
     Tick();
     expectAsButtons("hushed");
@@ -317,7 +317,7 @@ TEST_F(PanelIconTest, MinBeforeThePanelAnswersHidesTheWindowOnceTheIconIsThere) 
     WriteLogWithUnits({38});
     platform.Args = {"a", "min"};
     MakeWindows();
-    panel.emplace(Form1(), platform);
+    panel.emplace(Session(), Forms(), platform);
     ShowMainWindow();
     Fire(Form1().Timer2);
     EXPECT_EQ(platform.Minimised, 1);
@@ -337,7 +337,7 @@ TEST_F(PanelIconTest, MinOnWaylandHidesTheWindowToTheIconUnminimised) {
         platform.Minimised = 0;
         panel.reset();
         MakeWindows();
-        panel.emplace(Form1(), platform);
+        panel.emplace(Session(), Forms(), platform);
         ShowMainWindow();
         Fire(Form1().Timer2);
         EXPECT_EQ(platform.Minimised, 1) << "asked at once";

@@ -358,7 +358,7 @@ TEST_P(PeriodChartLookTableTest, TheChartOfThePeriodIsReadableAtTheWindowsSize) 
     ASSERT_EQ(BarsIn(&view).size(), period.Days);
     ExpectBarsSeen(view);
     ExpectBarsInAPanelUnderTheLines(view);
-    ExpectAllowanceLine(view, Form1().Shared.TalliedPlan.Allowance, period.Days);
+    ExpectAllowanceLine(view, Session().TalliedPlan().Allowance, period.Days);
 }
 
 TEST_F(PeriodChartLookTest, TheChartOfElevenKeptPeriodsIsReadableAtTheWindowsSize) {

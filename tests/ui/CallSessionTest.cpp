@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "session/CallSession.h"
+
+#include "core/CallRecord.h"
+#include "core/LogEntry.h"
+#include "tests/ui/FormsFixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vok::ui::testing {
+namespace {
+
+const std::string LoggedLine = "38     Mon   14/12/26   10:00:00   00:01:00";
+
+// The session alone, in a fresh folder on the scripted platform's clocks (Tuesday 15 December
+// 2026, 10:40), with a window that writes down what it is told and asked, in order, among
+// what the session tells its observers.
+class CallSessionTest : public ::testing::Test,
+                        public SessionWindow,
+                        public SessionObserver,
+                        public ErrorReport {
+protected:
+    CallSessionTest() : previousFolder_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder_.Path());
+        platform.Now = DateTime::FromParts({2026, 12, 15}, 10 * MsPerHour + 40 * MsPerMinute);
+        WriteBytes("voklog.txt", Header + "\r\n" + LoggedLine + "\r\n");
+        session.ShowIn(*this);
+        session.Watch(*this);
+    }
+    ~CallSessionTest() override { std::filesystem::current_path(previousFolder_); }
+
+    void ReportError(const QString& text) override {
+        Heard.push_back("ReportError " + text.toStdString());
+    }
+    void WarnLogMissing() override { Heard.push_back("WarnLogMissing"); }
+    void WarnOldLogMissing() override { Heard.push_back("WarnOldLogMissing"); }
+    // As the main window: the stopped call's figures, in its texts.
+    std::string EntryShown(const ClockReading& stoppedAt) override {
+        Heard.push_back("EntryShown");
+        const CallUse use = session.TickAt(stoppedAt.BootClockMs);
+        const CallRecord& call = session.Call()->Record;
+        return TimedEntry(std::to_string(use.VoksUsed), call.Day, call.Date, call.StartTime,
+                          use.Elapsed);
+    }
+    bool EntryWanted(const std::string& entry) override {
+        Heard.push_back("EntryWanted " + entry);
+        if (WhileAsked) {
+            WhileAsked();
+        }
+        return Answer();
+    }
+    bool UnfinishedEntryWanted(const std::string& entry) override {
+        Heard.push_back("UnfinishedEntryWanted " + entry);
+        return Answer();
+    }
+
+    void SessionChanged() override { Heard.push_back("SessionChanged"); }
+    void StartingAfresh() override { Heard.push_back("StartingAfresh"); }
+    void LogTallied() override { Heard.push_back("LogTallied"); }
+    void PlanFailed() override { Heard.push_back("PlanFailed"); }
+    void CallStarted() override { Heard.push_back("CallStarted"); }
+    void CallTicked(const CallUse& use) override {
+        Heard.push_back("CallTicked " + std::to_string(use.VoksUsed));
+    }
+    void CallStopped() override { Heard.push_back("CallStopped"); }
+    void CallEnded() override { Heard.push_back("CallEnded"); }
+    void UnfinishedCallFound() override { Heard.push_back("UnfinishedCallFound"); }
+
+    bool Answer() {
+        const bool yes = Answers.empty() || Answers.front();
+        if (!Answers.empty()) {
+            Answers.pop_front();
+        }
+        return yes;
+    }
+
+    ScriptedPlatform platform;
+    CallSession session{platform, *this};
+    std::vector<std::string> Heard;
+    std::deque<bool> Answers; // the coming questions' answers; Yes when none is left
+    std::function<void()> WhileAsked;
+
+private:
+    test::TempFolder folder_;
+    std::filesystem::path previousFolder_;
+};
+
+// What each operation tells and asks, in order, from the stage it starts at.
+struct OperationCase {
+    const char* Name;
+    bool Running; // the stage: a call started ten seconds before, else idle after a count
+    std::function<void(CallSession&)> Operation;
+    std::vector<std::string> Heard;
+};
+
+void PrintTo(const OperationCase& tested, std::ostream* out) {
+    *out << tested.Name;
+}
+
+const std::string Entry = "2     Tue   15/12/26   10:40:00   00:00:10";
+
+class CallSessionOperationTest : public CallSessionTest,
+                                 public ::testing::WithParamInterface<OperationCase> {};
+
+TEST_P(CallSessionOperationTest, TellsAndAsksInOrder) {
+    const OperationCase& tested = GetParam();
+    session.Tally();
+    if (tested.Running) {
+        ASSERT_TRUE(session.Start());
+        platform.Advance(10'000);
+    }
+    Heard.clear();
+    tested.Operation(session);
+    EXPECT_EQ(Heard, tested.Heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, CallSessionOperationTest,
+    ::testing::Values(
+        OperationCase{
+            "Start",
+            false,
+            [](CallSession& s) { EXPECT_TRUE(s.Start()); },
+            {"StartingAfresh", "LogTallied", "SessionChanged", "CallStarted", "SessionChanged"}},
+        // A call in hand is left alone, whoever started it.
+        OperationCase{
+            "StartDuringACall", true, [](CallSession& s) { EXPECT_FALSE(s.Start()); }, {}},
+        OperationCase{"Tick",
+                      true,
+                      [](CallSession& s) { s.TickAt(s.Call()->Record.BootClockStartMs + 70'000); },
+                      {"CallTicked 4"}},
+        OperationCase{"StopAsking",
+                      true,
+                      [](CallSession& s) { s.Stop(); },
+                      {"CallStopped", "EntryShown", "CallTicked 2", "EntryWanted " + Entry,
+                       "LogTallied", "SessionChanged", "SessionChanged", "CallEnded"}},
+        // As a watched call's end with ask = false: logged as if Yes were answered.
+        OperationCase{"StopWithoutAsking",
+                      true,
+                      [](CallSession& s) { s.Stop(false); },
+                      {"CallStopped", "EntryShown", "CallTicked 2", "LogTallied", "SessionChanged",
+                       "SessionChanged", "CallEnded"}},
+        OperationCase{"StopWithoutACall", false, [](CallSession& s) { s.Stop(); }, {}},
+        OperationCase{"Hush", true, [](CallSession& s) { s.Hush(); }, {"SessionChanged"}},
+        OperationCase{"StartAfresh",
+                      false,
+                      [](CallSession& s) { s.StartAfresh(); },
+                      {"StartingAfresh", "LogTallied", "SessionChanged"}},
+        OperationCase{"EntryByHand",
+                      false,
+                      [](CallSession& s) { s.OfferEntry(LoggedLine); },
+                      {"EntryWanted " + LoggedLine}}),
+    [](const auto& tested) { return std::string(tested.param.Name); });
+
+// What the session says of itself at each stage of a call, for the windows and followers.
+TEST_F(CallSessionTest, HoldsTheCallsStateThroughItsStages) {
+    session.Tally();
+    EXPECT_EQ(session.VoksLeft(), 562);
+    ASSERT_TRUE(session.Start());
+    // A plan saved during the call counts from the count after its Stop.
+    WriteBytes("vokplan.toml", "warn_below = 100\n");
+    platform.Advance(65'000);
+    using Stage = std::tuple<std::string, bool, bool, bool, std::int64_t, int>;
+    std::vector<Stage> seen;
+    const auto look = [this, &seen](const std::string& name) {
+        const std::optional<CallStatus> status = session.CurrentStatus();
+        ASSERT_TRUE(status);
+        const bool hasCall = status->Call.has_value();
+        seen.emplace_back(name, session.Running(), session.CallInHand(),
+                          hasCall && status->Call->Stopped(),
+                          hasCall ? status->Call->ElapsedMs : -1, session.TariffOnShow().WarnBelow);
+    };
+    look("running");
+    WhileAsked = [&look] { look("offered"); };
+    platform.Advance(5'000); // the question stays open a while
+    session.Stop();
+    look("ended");
+    // name, running, in hand, shown stopped, elapsed, warning threshold in force
+    EXPECT_EQ(seen, (std::vector<Stage>{{"running", true, true, false, 65'000, 10},
+                                        {"offered", false, true, true, 70'000, 10},
+                                        {"ended", false, false, false, -1, 100}}));
+    // Two started minutes of daytime, counted once: the entry is the log's now.
+    EXPECT_EQ(session.VoksLeft(), 562 - 2 * 2);
+}
+
+// Any source of calls starts and stops one through the session: the window shows it as it
+// shows a call of its own buttons, and the call's life is the same.
+struct SourceCase {
+    const char* Name;
+    std::function<void(TForm1&, CallSession&)> Start;
+    std::function<void(TForm1&, CallSession&)> Stop;
+    int Questions; // Stop's "Write this entry to log file?"
+};
+
+void PrintTo(const SourceCase& tested, std::ostream* out) {
+    *out << tested.Name;
+}
+
+class CallSourceTest : public FormsFixture, public ::testing::WithParamInterface<SourceCase> {};
+
+TEST_P(CallSourceTest, TheWindowShowsTheCallWhoeverStartsAndStopsIt) {
+    const SourceCase& tested = GetParam();
+    WriteLogWithUnits({38});
+    StartProgram();
+    tested.Start(Form1(), Session());
+    EXPECT_TRUE(Form1().Timer1->isActive());
+    EXPECT_EQ(Form1().StartDisp->text(), "10:40:00");
+    EXPECT_EQ(Form1().VokFactor->text(), "Daytime");
+    EXPECT_FALSE(Form1().Start->isEnabled());
+    EXPECT_TRUE(Form1().StopButton->isEnabled());
+    EXPECT_TRUE(std::filesystem::exists(std::string(CallRecordFileName)));
+    platform.Advance(65'000);
+    Tick();
+    EXPECT_EQ(Form1().VoksUsed->text(), "4");
+    EXPECT_EQ(Form1().VoksLeftAfter->text(), "558");
+
+    platform.Messages.clear();
+    platform.Answers = {DialogAnswer::Yes};
+    tested.Stop(Form1(), Session());
+    const std::string entry = "4     Tue   15/12/26   10:40:00   00:01:05";
+    EXPECT_EQ(platform.Messages.size(), static_cast<std::size_t>(tested.Questions));
+    EXPECT_EQ(ReadBytes("voklog.txt"), Header + "\r\n" + LoggedLine + "\r\n" + entry + "\r\n");
+    EXPECT_FALSE(Form1().Timer1->isActive());
+    EXPECT_TRUE(Form1().Start->isEnabled());
+    EXPECT_FALSE(Form1().StopButton->isEnabled());
+    EXPECT_EQ(Form1().VoksLeftDisp->text(), "558");
+    EXPECT_FALSE(std::filesystem::exists(std::string(CallRecordFileName)));
+    EXPECT_FALSE(Session().CallInHand());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, CallSourceTest,
+    ::testing::Values(
+        SourceCase{"Buttons", [](TForm1& form, CallSession&) { form.Start->click(); },
+                   [](TForm1& form, CallSession&) { form.StopButton->click(); }, 1},
+        SourceCase{"SessionAsking",
+                   [](TForm1&, CallSession& session) { EXPECT_TRUE(session.Start()); },
+                   [](TForm1&, CallSession& session) { session.Stop(true); }, 1},
+        SourceCase{"SessionWithoutAsking",
+                   [](TForm1&, CallSession& session) { EXPECT_TRUE(session.Start()); },
+                   [](TForm1&, CallSession& session) { session.Stop(false); }, 0}),
+    [](const auto& tested) { return std::string(tested.param.Name); });
+
+using CallInHandTest = FormsFixture;
+
+// A call started by hand is the user's: a start from elsewhere meanwhile leaves it alone, and
+// the user's Stop ends it with its own figures.
+TEST_F(CallInHandTest, IsNotStartedAgainFromElsewhere) {
+    WriteLogWithUnits({38});
+    StartProgram();
+    Form1().Start->click();
+    platform.Advance(30'000);
+    EXPECT_FALSE(Session().Start());
+    EXPECT_EQ(Form1().StartDisp->text(), "10:40:00");
+    platform.Advance(35'000);
+    platform.Answers = {DialogAnswer::Yes};
+    Form1().StopButton->click();
+    EXPECT_EQ(ReadBytes("voklog.txt"), Header + "\r\n" + LoggedLine + "\r\n" +
+                                           "4     Tue   15/12/26   10:40:00   00:01:05\r\n");
+}
+
+} // namespace
+} // namespace vok::ui::testing
