@@ -10,6 +10,7 @@
 #include "core/LogHistory.h"
 #include "core/LogReset.h"
 #include "core/LogTally.h"
+#include "core/NewPeriodOffer.h"
 
 #include <QScopeGuard>
 #include <algorithm>

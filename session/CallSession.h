@@ -8,7 +8,6 @@
 #include "core/DataFiles.h"
 #include "core/DateTime.h"
 #include "core/LogEntry.h"
-#include "core/NewPeriodOffer.h"
 #include "core/Plan.h"
 #include "session/Clock.h"
 #include "session/ErrorReport.h"
