@@ -13,10 +13,37 @@ step() {
   "$@"
   echo "[test.sh] $* took $((SECONDS - started)) s"
 }
+# As many tests at once as the machine has cores: the real-session tests mostly wait on the
+# program, and each fuzzer keeps one core busy.
+jobs="$(nproc)"
+
 step scripts/install-deps.sh --test
 scripts/check-format.sh
-for preset in ci sanitize fuzz; do
-  cmake --preset "$preset" >/dev/null
-  step cmake --build --preset "$preset"
-  step ctest --preset "$preset"
+
+# The sanitizers' and the fuzzers' trees are built beside the normal build and its tests, at
+# the lowest priority: they take the cores that the normal build's last steps and its tests
+# (which mostly wait on the program) leave idle, and the programs under test come first. In a
+# process group of their own, so that a failure stops them all.
+later_builds() {
+  for preset in sanitize fuzz; do
+    cmake --preset "$preset" >/dev/null
+    step nice -n 19 cmake --build --preset "$preset"
+  done
+}
+export -f step later_builds
+mkdir -p build
+later_log="build/later-builds.log"
+setsid bash -c 'set -euo pipefail; later_builds' >"$later_log" 2>&1 &
+later=$!
+trap 'kill -- "-$later" 2>/dev/null || true' EXIT
+
+cmake --preset ci >/dev/null
+step cmake --build --preset ci
+step ctest --preset ci -j "$jobs"
+wait "$later" || { cat "$later_log"; exit 1; }
+trap - EXIT
+cat "$later_log"
+
+for preset in sanitize fuzz; do
+  step ctest --preset "$preset" -j "$jobs"
 done
