@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 namespace vok::ui {
 
@@ -17,6 +18,21 @@ protected:
     ErrorReport() = default;
     ErrorReport(const ErrorReport&) = default;
     ErrorReport& operator=(const ErrorReport&) = default;
+};
+
+// A failure that may come again at every write, reported the first time only: the message in
+// the error report's words, the single-byte text of the files it names.
+class ReportedOnce {
+public:
+    explicit ReportedOnce(ErrorReport& report) : report_(report) {}
+
+    void Report(const std::string& message);
+    // The next failure is reported again.
+    void Rearm() { reported_ = false; }
+
+private:
+    ErrorReport& report_;
+    bool reported_ = false;
 };
 
 } // namespace vok::ui

@@ -3,7 +3,6 @@
 
 #include "core/Errors.h"
 #include "core/LogFile.h"
-#include "session/Latin1Text.h"
 
 #include <filesystem>
 
@@ -17,23 +16,24 @@ const std::string NotKept = ": this call is timed but not kept on disk";
 
 void KeptCall::Begin(const CallRecord& record) {
     record_.reset();
-    onDisk_ = written_ = reported_ = false;
+    onDisk_ = written_ = false;
+    failure_.Rearm(); // each call's first failure is told
     units_ = 0;
     try {
         if (!lock_.TryAcquire(lockPath_)) {
-            ReportOnce("Another Vok Timer is timing a call in this folder" + NotKept);
+            failure_.Report("Another Vok Timer is timing a call in this folder" + NotKept);
             return;
         }
     } catch (const FileError& error) {
-        ReportOnce("The call record '" + recordPath_ + "' cannot be written (" + error.Message() +
-                   ")" + NotKept);
+        failure_.Report("The call record '" + recordPath_ + "' cannot be written (" +
+                        error.Message() + ")" + NotKept);
         return;
     }
     // An earlier call not yet logged is never written over.
     std::error_code unknown;
     if (std::filesystem::is_regular_file(recordPath_, unknown)) {
         lock_.Release();
-        ReportOnce("'" + recordPath_ + "' holds an earlier call not yet logged" + NotKept);
+        failure_.Report("'" + recordPath_ + "' holds an earlier call not yet logged" + NotKept);
         return;
     }
     record_ = record;
@@ -85,8 +85,8 @@ void KeptCall::Write(bool mayReport) {
         onDisk_ = written_ = true;
     } catch (const VokError& error) {
         if (mayReport) {
-            ReportOnce("The call record '" + recordPath_ + "' cannot be written (" +
-                       error.Message() + ")" + NotKept);
+            failure_.Report("The call record '" + recordPath_ + "' cannot be written (" +
+                            error.Message() + ")" + NotKept);
         }
     }
 }
@@ -98,14 +98,6 @@ void KeptCall::End() {
     lock_.Release();
     record_.reset();
     onDisk_ = written_ = false;
-}
-
-void KeptCall::ReportOnce(const std::string& why) {
-    if (reported_) {
-        return;
-    }
-    reported_ = true;
-    report_.ReportError(FromBytes(ErrorReportText(why)));
 }
 
 } // namespace vok::ui

@@ -17,7 +17,7 @@ namespace vok::ui {
 class KeptCall {
 public:
     KeptCall(ErrorReport& report, const DataFiles& files)
-        : report_(report), recordPath_(files.CallRecordPath()), lockPath_(files.CallLockPath()) {}
+        : failure_(report), recordPath_(files.CallRecordPath()), lockPath_(files.CallLockPath()) {}
 
     // Takes the lock and writes the record as it stands at Start.
     void Begin(const CallRecord& record);
@@ -39,9 +39,8 @@ public:
 
 private:
     void Write(bool mayReport);
-    void ReportOnce(const std::string& why);
 
-    ErrorReport& report_;
+    ReportedOnce failure_;
     const std::string recordPath_;
     const std::string lockPath_;
     CallLock lock_;
@@ -49,7 +48,6 @@ private:
     std::int32_t units_ = 0;
     bool onDisk_ = false;
     bool written_ = false; // the file holds record_ as it is now
-    bool reported_ = false;
 };
 
 } // namespace vok::ui

@@ -2,7 +2,6 @@
 #include "session/KeptState.h"
 
 #include "core/Errors.h"
-#include "session/Latin1Text.h"
 
 namespace vok::ui {
 
@@ -10,10 +9,10 @@ ProgramState KeptState::Read() {
     try {
         return ReadStateFile(path_);
     } catch (const FileError& error) {
-        ReportOnce("The state file '" + path_ + "' cannot be read (" + error.Message() +
-                   "); it is taken as empty");
+        failure_.Report("The state file '" + path_ + "' cannot be read (" + error.Message() +
+                        "); it is taken as empty");
     } catch (const VokError& error) {
-        ReportOnce(error.Message() + "; it is taken as empty");
+        failure_.Report(error.Message() + "; it is taken as empty");
     }
     return {};
 }
@@ -24,16 +23,9 @@ void KeptState::Change(const std::function<void(ProgramState&)>& change) {
     try {
         WriteStateFile(path_, state);
     } catch (const VokError& error) {
-        ReportOnce("The state file '" + path_ + "' cannot be written (" + error.Message() + ")");
+        failure_.Report("The state file '" + path_ + "' cannot be written (" + error.Message() +
+                        ")");
     }
-}
-
-void KeptState::ReportOnce(const std::string& message) {
-    if (reported_) {
-        return;
-    }
-    reported_ = true;
-    report_.ReportError(FromBytes(ErrorReportText(message)));
 }
 
 } // namespace vok::ui

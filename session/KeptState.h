@@ -15,18 +15,15 @@ namespace vok::ui {
 // and taken as empty; it never stops what asked for it.
 class KeptState {
 public:
-    KeptState(ErrorReport& report, std::string path) : report_(report), path_(std::move(path)) {}
+    KeptState(ErrorReport& report, std::string path) : failure_(report), path_(std::move(path)) {}
 
     ProgramState Read();
     // Reads the state, changes it and writes it back.
     void Change(const std::function<void(ProgramState&)>& change);
 
 private:
-    void ReportOnce(const std::string& message);
-
-    ErrorReport& report_;
+    ReportedOnce failure_;
     std::string path_;
-    bool reported_ = false;
 };
 
 } // namespace vok::ui
