@@ -36,6 +36,9 @@ refuse() {
 
 start_stand_in() {
   coproc MM { exec /usr/bin/python3 "$here/modem_manager.py" "$@" 2>/dev/null; }
+  # Kept now: bash unsets MM_PID as soon as the stand-in has ended, which after "quit" may be
+  # before the wait for it.
+  stand_in_pid=$MM_PID
   local line
   read -r -t 20 line <&"${MM[0]}" || true
   [[ "$line" == ready ]] || { echo "the stand-in did not start: '$line'"; exit 1; }
@@ -76,7 +79,7 @@ expect "the second call still there" "^ *$calls/1 incoming \\(active\\)$" \
 
 # Gone at once, as in a crash: mmcli finds no ModemManager; started again, it lists no call.
 echo quit >&"${MM[1]}"
-wait "$MM_PID" || true
+wait "$stand_in_pid" || true
 expect "the service gone" "couldn't find the ModemManager process" mmcli -L
 start_stand_in
 expect "the modem listed again" '/org/freedesktop/ModemManager1/Modem/0 ' mmcli -L
