@@ -4,8 +4,10 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QMetaType>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 #include <functional>
 #include <map>
@@ -15,6 +17,15 @@
 class QDBusArgument;
 
 namespace vok::ui {
+
+// The freedesktop interfaces every reader of a service asks.
+inline const QString ObjectManagerInterface = QStringLiteral("org.freedesktop.DBus.ObjectManager");
+inline const QString PropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+
+// Whether a value off the bus is of the type its reader takes it for.
+template <class T> bool Holds(const QVariant& value) {
+    return value.metaType() == QMetaType::fromType<T>();
+}
 
 // Runs a handler of the bus's events so that no error leaves it into Qt's event loop (the
 // windows' handler guard, passed down by the owner).

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/CallIfRunning.h"
 
+#include "desktop/BusWatching.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 
@@ -31,8 +33,7 @@ QDBusPendingCall CallIfRunning(const QDBusAbstractInterface& proxy, const QStrin
 }
 
 QDBusPendingCall GetIfRunning(const QDBusAbstractInterface& proxy, const QString& property) {
-    return Send(proxy, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-                {proxy.interface(), property});
+    return Send(proxy, PropertiesInterface, QStringLiteral("Get"), {proxy.interface(), property});
 }
 
 } // namespace vok::ui

@@ -17,11 +17,6 @@ namespace {
 const QString Service = QStringLiteral("org.gnome.Calls");
 const QString ManagerPath = QStringLiteral("/org/gnome/Calls");
 const QString CallInterface = QStringLiteral("org.gnome.Calls.Call");
-const QString ObjectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
-
-template <class T> bool Holds(const QVariant& value) {
-    return value.metaType() == QMetaType::fromType<T>();
-}
 
 } // namespace
 
@@ -29,12 +24,11 @@ GnomeCallsReader::GnomeCallsReader(QDBusConnection bus, PhoneCalls& calls, Handl
     : PhoneServiceReader(std::move(bus), calls, std::move(runner), PhoneSource::Calls, Service) {}
 
 void GnomeCallsReader::ListenToSignals() {
-    Listen(ManagerPath, ObjectManager, QStringLiteral("InterfacesAdded"),
+    Listen(ManagerPath, ObjectManagerInterface, QStringLiteral("InterfacesAdded"),
            [this](const QDBusMessage& message) { InterfacesAdded(message); });
-    Listen(ManagerPath, ObjectManager, QStringLiteral("InterfacesRemoved"),
+    Listen(ManagerPath, ObjectManagerInterface, QStringLiteral("InterfacesRemoved"),
            [this](const QDBusMessage& message) { InterfacesRemoved(message); });
-    Listen({}, QStringLiteral("org.freedesktop.DBus.Properties"),
-           QStringLiteral("PropertiesChanged"),
+    Listen({}, PropertiesInterface, QStringLiteral("PropertiesChanged"),
            [this](const QDBusMessage& message) { PropertiesChanged(message); });
 }
 
@@ -43,7 +37,7 @@ void GnomeCallsReader::List() {
         return;
     }
     const std::uint64_t listing = NewListing();
-    Ask(ManagerPath, ObjectManager, QStringLiteral("GetManagedObjects"), {},
+    Ask(ManagerPath, ObjectManagerInterface, QStringLiteral("GetManagedObjects"), {},
         [this, listing](const QDBusMessage& answer) { Listed(answer, listing); });
 }
 

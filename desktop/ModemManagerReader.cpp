@@ -14,20 +14,18 @@ const QString Service = QStringLiteral("org.freedesktop.ModemManager1");
 const QString ManagerPath = QStringLiteral("/org/freedesktop/ModemManager1");
 const QString VoiceInterface = QStringLiteral("org.freedesktop.ModemManager1.Modem.Voice");
 const QString CallInterface = QStringLiteral("org.freedesktop.ModemManager1.Call");
-const QString ObjectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
 
 // An object path given as the first argument of a message; empty for anything else.
 QString PathArgument(const QDBusMessage& message) {
     const QVariantList arguments = message.arguments();
-    if (arguments.isEmpty() ||
-        arguments.at(0).metaType() != QMetaType::fromType<QDBusObjectPath>()) {
+    if (arguments.isEmpty() || !Holds<QDBusObjectPath>(arguments.at(0))) {
         return {};
     }
     return arguments.at(0).value<QDBusObjectPath>().path();
 }
 
 std::int64_t IntegerOr(const QVariant& value, std::int64_t otherwise) {
-    return value.metaType() == QMetaType::fromType<int>() ? value.toInt() : otherwise;
+    return Holds<int>(value) ? value.toInt() : otherwise;
 }
 
 } // namespace
@@ -36,9 +34,9 @@ ModemManagerReader::ModemManagerReader(QDBusConnection bus, PhoneCalls& calls, H
     : PhoneServiceReader(std::move(bus), calls, std::move(runner), PhoneSource::Modem, Service) {}
 
 void ModemManagerReader::ListenToSignals() {
-    Listen(ManagerPath, ObjectManager, QStringLiteral("InterfacesAdded"),
+    Listen(ManagerPath, ObjectManagerInterface, QStringLiteral("InterfacesAdded"),
            [this](const QDBusMessage&) { List(); });
-    Listen(ManagerPath, ObjectManager, QStringLiteral("InterfacesRemoved"),
+    Listen(ManagerPath, ObjectManagerInterface, QStringLiteral("InterfacesRemoved"),
            [this](const QDBusMessage&) { List(); });
     Listen({}, VoiceInterface, QStringLiteral("CallAdded"),
            [this](const QDBusMessage& message) { CallAdded(message); });
@@ -58,7 +56,7 @@ void ModemManagerReader::List() {
     const std::uint64_t listing = NewListing();
     Forget();
     awaited_ = 1;
-    Ask(ManagerPath, ObjectManager, QStringLiteral("GetManagedObjects"), {},
+    Ask(ManagerPath, ObjectManagerInterface, QStringLiteral("GetManagedObjects"), {},
         [this, listing](const QDBusMessage& answer) { ModemsListed(answer, listing); });
 }
 
@@ -103,8 +101,7 @@ void ModemManagerReader::ReadCall(const QString& path) {
     if (!listed_) {
         ++awaited_;
     }
-    Ask(path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("GetAll"),
-        {CallInterface},
+    Ask(path, PropertiesInterface, QStringLiteral("GetAll"), {CallInterface},
         [this, path, listing](const QDBusMessage& answer) { CallRead(path, answer, listing); });
 }
 
