@@ -3,6 +3,7 @@
 #include "desktop/DesktopNotices.h"
 #include "desktop/PanelIcon.h"
 #include "desktop/PanelOption.h"
+#include "desktop/PhoneTiming.h"
 #include "desktop/QtNotifier.h"
 #include "desktop/QtPanelHost.h"
 #include "windows/QtWindowSeams.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +42,12 @@ int main(int argc, char* argv[]) {
         panelHost = vok::ui::MakeQtPanelHost();
         panel.emplace(forms.Session, forms, *panelHost);
     }
+    // The phone stack's calls, with [phone] watch = true: looked at only once start-up is done,
+    // so an unfinished call is offered first and start-up pays nothing for it.
+    vok::ui::PhoneTiming phone(
+        forms.Session, *notifier,
+        [&forms](const std::function<void()>& handler) { forms.RunGuarded(handler); });
+    forms.Form1.WhenStartedUp([&phone] { phone.Begin(); });
     forms.Form1.show();
     return QApplication::exec();
 }

@@ -453,6 +453,11 @@ void TForm1::Timer2Timer() {
         // A record that cannot be read is reported and the program starts all the same.
         Guarded(seams_, [this] { session_.OfferUnfinishedCall(); });
         Guarded(seams_, [this] { OfferNewPeriod(); });
+        const auto startedUp = qScopeGuard([this] {
+            if (startedUp_) {
+                Guarded(seams_, startedUp_);
+            }
+        });
         RunStartupOptions();
     }
 }

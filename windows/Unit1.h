@@ -44,6 +44,9 @@ public:
     void WhenMinimising(std::function<bool()> hideToPanel) {
         hideToPanel_ = std::move(hideToPanel);
     }
+    // What runs once start-up is done: the window shown, an unfinished call and a new period
+    // offered, the start options run (also when one of them failed).
+    void WhenStartedUp(std::function<void()> startedUp) { startedUp_ = std::move(startedUp); }
 
     SharedState Shared;
 
@@ -161,6 +164,7 @@ private:
     bool initialised_ = false;
     bool tickInProgress_ = false;
     std::function<bool()> hideToPanel_;
+    std::function<void()> startedUp_;
 };
 
 } // namespace vok::ui

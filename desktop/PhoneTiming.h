@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/PhoneCalls.h"
+#include "desktop/Notifier.h"
+#include "session/SessionObserver.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace vok::ui {
+
+class CallSession;
+class PhoneWatcher;
+
+// The phone stack as a source of Start and Stop, with [phone] watch = true in the plan: a
+// watched call answered while no call is in hand starts the timing as Start does, and the end
+// of the last watched call runs Stop, asking or not as the plan's ask says. A call in hand
+// when one is answered (the user's) is left alone; the user's Stop ends a watched call's
+// timing too. A service gone during a watched timing is told once in a desktop notice.
+// Nothing is watched before Begin, nor before a count finds watch = true.
+class PhoneTiming : public SessionObserver {
+public:
+    using Runner = std::function<void(const std::function<void()>&)>;
+    // runner runs each of the watcher's events (the windows' handler guard).
+    PhoneTiming(CallSession& session, Notifier& notifier, Runner runner);
+    ~PhoneTiming() override;
+    PhoneTiming(const PhoneTiming&) = delete;
+    PhoneTiming& operator=(const PhoneTiming&) = delete;
+
+    // The window is shown and start-up's offers are answered: watching may begin.
+    void Begin();
+
+    void LogTallied() override;
+    void CallStopped() override;
+    void CallEnded() override;
+
+private:
+    void FollowPlan();
+    void Answered(PhoneSource source);
+    void Ended();
+    void Lost(PhoneSource source);
+    void Unrecognised(PhoneSource source);
+    void Tell(std::uint32_t& id, const QString& summary, const QString& body);
+
+    CallSession& session_;
+    Notifier& notifier_;
+    Runner runner_;
+    bool begun_ = false;
+    bool following_ = false; // the last count's plan says watch = true
+    std::unique_ptr<PhoneWatcher> watcher_;
+    // The call in hand was started by a watched call; our own Stop is under way.
+    bool timing_ = false;
+    bool stopping_ = false;
+    bool lostTold_ = false;
+    std::uint32_t lostNotice_ = 0;
+    std::uint32_t unrecognisedNotice_ = 0;
+};
+
+} // namespace vok::ui
