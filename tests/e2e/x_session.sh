@@ -93,14 +93,15 @@ wait_since_launch() {
   sleep "$(awk -v now="$EPOCHREALTIME" -v launched="$launched_at" -v seconds="$1" \
     'BEGIN { left = launched + seconds - now; print (left > 0 ? left : 0) }')"
 }
-# Takes the main window's id and the height of its menu bar once it is shown; with a process
-# id, the main window of that program (two may run at once).
+# Takes the main window's id and the height of its menu bar once it is shown, by its caption,
+# "Vok Timer", or during a call " 9:58 : Vok Timer"; with a process id, the main window of that
+# program (two may run at once).
 find_main_window() {
   local id pid_search=()
   [[ -n "${1:-}" ]] && pid_search=(--all --pid "$1")
   main_window=""
   for _ in $(seq 200); do
-    for id in $(xdotool search "${pid_search[@]}" --onlyvisible --name '^Vok Timer$' 2>/dev/null); do
+    for id in $(xdotool search "${pid_search[@]}" --onlyvisible --name '^( -?[0-9]+:-?[0-9]+ : )?Vok Timer(!!!)?$' 2>/dev/null); do
       is_dialog "$id" || main_window="$id"
     done
     [[ -n "$main_window" ]] && break

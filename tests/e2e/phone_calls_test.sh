@@ -1,0 +1,512 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The real program timing the phone stack's calls by itself, against the stand-in ModemManager
+# (on a private bus taken for the system bus) and the stand-in GNOME Calls (on a private
+# session bus), with [phone] watch = true in the plan. The program's clock is set by the test
+# (libfaketime, from a file), so that each call is answered and ends at the moment it says;
+# each case checks the log's exact bytes and the status:
+#   answered      an outgoing call answered at 10:00:00 on a Monday, ended 65 s later: 4 Voks
+#   incoming      an answered incoming call with incoming = false: nothing
+#   unanswered    a refused call and a busy one: nothing
+#   waiting       a waiting call during an active one: one timing, to the last call's end
+#   gone          ModemManager killed during a call: the timing goes on, the user is told
+#                 once; started again with no call, the timing ends; then Stop by hand while
+#                 it is gone
+#   during        the program started during a call: timed from that moment
+#   kept          the program killed during a watched call: the next start offers it, then
+#                 times the call going on from its own start
+#   noask         ask = false: the entry is logged without asking
+#   both          a cellular call seen through ModemManager and GNOME Calls: one entry; an
+#                 internet call of GNOME Calls alone is timed too
+#   hand          a call started by hand: a watched call answered meanwhile leaves it alone,
+#                 and the user's Stop also ends a watched call's timing
+#   nowatch       without watch = true: nothing looked at, nothing timed
+#   window        the window times the call, read over the accessibility bus, and offers its
+#                 entry
+# No case lets the stand-ins' phone number into the log, the record, the status or a notice.
+#   phone_calls_test.sh PROGRAM CASE
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+phone="$(cd "$here/../phone" && pwd)"
+# Private buses of the test's own, and a runtime folder for the accessibility bus.
+if [[ "${VOK_PHONE_BUSES:-}" != 1 ]]; then
+  runtime="$(mktemp -d)"
+  result=0
+  VOK_PHONE_BUSES=1 XDG_RUNTIME_DIR="$runtime" bash "$phone/phone_buses.sh" bash "$0" "$@" ||
+    result=$?
+  rm -rf "$runtime"
+  exit "$result"
+fi
+program="$(realpath "$1")"
+case_name="$2"
+
+source "$here/x_session.sh"
+# The stand-ins go before the session's cleanup waits for every child.
+declare -A stand_in_fd stand_in_pid
+notice_pid=""
+trap 'kill "${stand_in_pid[@]}" $notice_pid 2>/dev/null || true; cleanup' EXIT
+
+faketime_library="$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 | head -n 1)"
+clock="$work/clock"
+number=5550100 # the stand-ins' calls' number
+header=$'Voks  Day    Date         Start     Duration\r\n'
+
+# The program's clock reads TIME ("2026-12-14 10:00:00", or with a fraction of a second) from
+# the moment it next looks at it (libfaketime), and runs on from there; a TIME given twice in a
+# row is no change. What follows at once is timed from TIME: a call ended half a second past
+# the second keeps its whole seconds whatever the few milliseconds its news takes.
+set_clock() { printf '@%s\n' "$1" >"$clock"; }
+# The program's environment for its clock (a sanitizer build refuses a preloaded library ahead
+# of its runtime unless told it may); env runs the program in its own place, so app_pid is the
+# program's.
+under_clock=(env FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1 LD_PRELOAD="$faketime_library"
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+run_program() {
+  "${under_clock[@]}" "$program" "$@" 2>>"$work/program.err" &
+  app_pid=$!
+  find_main_window
+}
+status() { "${under_clock[@]}" "$program" --status "$@"; }
+
+# A stand-in, scripted through a pipe: stand_in NAME SCRIPT [ARGUMENT...] starts it and waits
+# until it serves; tell NAME COMMAND... gives it one command and prints its answer. A stand-in
+# started by stand_in_held serves only from serve NAME on, at once: its modules are loaded
+# before, so that it comes at a moment of the test's choosing.
+stand_in() { start_stand_in now "$@"; }
+stand_in_held() { start_stand_in held "$@"; }
+start_stand_in() {
+  local when="$1" name="$2" script="$3" fd
+  shift 3
+  rm -f "$work/$name.in"
+  mkfifo "$work/$name.in"
+  /usr/bin/python3 -c '
+import os, runpy, sys
+from gi.repository import Gio, GLib  # loaded before the wait
+when, script = sys.argv[1], sys.argv[2]
+if when == "held":
+    os.read(0, 6)  # "serve\n", unbuffered: what follows is the stand-in'"'"'s
+sys.argv = sys.argv[2:]
+sys.path.insert(0, os.path.dirname(script))
+runpy.run_path(script, run_name="__main__")
+' "$when" "$phone/$script" "$@" <"$work/$name.in" >"$work/$name.out" 2>>"$work/$name.err" &
+  stand_in_pid[$name]=$!
+  exec {fd}>"$work/$name.in"
+  stand_in_fd[$name]=$fd
+  [[ $when == held ]] || wait_for "grep -qx ready '$work/$name.out'" "the stand-in $name did not start"
+}
+serve() {
+  echo serve >&"${stand_in_fd[$1]}"
+  wait_for "grep -qx ready '$work/$1.out'" "the stand-in $1 did not start"
+}
+tell() {
+  local name="$1" lines
+  shift
+  # Every earlier command has had its answer: this one's is the next line.
+  lines=$(($(wc -l <"$work/$name.out") + 1))
+  echo "$*" >&"${stand_in_fd[$name]}"
+  wait_for "[[ \$(wc -l <'$work/$name.out') -ge $lines ]]" "$name did not answer '$*'"
+  sed -n "${lines}p" "$work/$name.out"
+}
+# The stand-in ends at once, as in a crash.
+crash() {
+  echo quit >&"${stand_in_fd[$1]}"
+  wait "${stand_in_pid[$1]}" 2>/dev/null || true
+  eval "exec ${stand_in_fd[$1]}>&-"
+}
+# Waits until the program has looked at the stand-in's calls (its count-th look).
+wait_looked_at() {
+  local method="$2" count="${3:-1}"
+  wait_for "[[ \$(grep -c '^method $method\$' '$work/$1.err' 2>/dev/null) -ge $count ]]" \
+    "the program never called $method of $1"
+  sleep 0.3 # its answer read
+}
+
+# Waits until the window's field so named, read over the accessibility bus, holds text that
+# matches PATTERN.
+wait_field() {
+  local value=""
+  for _ in $(seq 100); do
+    value="$(tree value "$1" text 2>/dev/null || true)"
+    # shellcheck disable=SC2053 # a pattern
+    [[ "$value" == $2 ]] && return 0
+    sleep 0.2
+  done
+  fail "$3: '$1' shows '$value'"
+}
+start_notices() {
+  /usr/bin/python3 "$here/notice_service.py" "$work/notices" >"$work/notices.out" 2>&1 &
+  notice_pid=$!
+  wait_for "grep -q serving '$work/notices.out'" "the stand-in notification service did not start"
+}
+notices() { grep -c '^notify' "$work/notices" 2>/dev/null || true; }
+
+entry() { printf '%s     Mon   14/12/26   %s   %s' "$1" "$2" "$3"; }
+# expect_log WHERE [ENTRY...]: the log holds the header and these entries, each ending in CR LF.
+expect_log() {
+  local where="$1" expected="$header"
+  shift
+  for line in "$@"; do expected+="$line"$'\r\n'; done
+  cmp -s voklog.txt <(printf '%s' "$expected") || fail "$where: the log is $(cat -A voklog.txt)"
+}
+expect_status() {
+  local line
+  line="$(status)"
+  [[ "$line" == "$1" ]] || fail "$2: status '$line', not '$1'"
+}
+expect_json() {
+  local json
+  json="$(status --json)"
+  [[ "$json" == "$1" ]] || fail "$2: JSON $json, not $1"
+}
+# The record of a call timed from the phone stack, started at START.
+expect_record() {
+  grep -Pq "^VokTimer call 2\t2026-12-14T$1\tMon\t14/12/26\t$1\tDaytime\t\d+\t\d+\tstate=running\tsource=$2\r\$" voklog.call ||
+    fail "$3: the record is $(cat -A voklog.call 2>/dev/null || echo none)"
+}
+wait_record() { wait_for "[[ -f voklog.call ]]" "$1: the answered call is not timed"; }
+wait_no_record() { wait_for "! [[ -f voklog.call ]]" "$1: the call is still timed"; }
+# Nothing happens for a while: no record, no box.
+nothing_timed() {
+  sleep 1.5
+  [[ ! -f voklog.call ]] || fail "$1: timed: $(cat -A voklog.call)"
+  dialog_shown Confirm && fail "$1: an entry is offered"
+  return 0
+}
+# The entry Stop offers, answered Yes.
+answer_offer() {
+  dialog_named Confirm >/dev/null || fail "$1: the call's end offers no entry"
+  [[ -z "${2:-}" ]] || expect_status "$2" "$1, while the entry is offered"
+  answer_dialog Confirm
+  wait_no_record "$1"
+}
+# A call of the modem answered at 10:00:00 and ended at END.
+modem_call() {
+  local direction="$1" call
+  call="$(tell modem add "$direction" "$([[ $direction == out ]] && echo dialing || echo ringing-in)")"
+  call="${call#call }"
+  [[ $direction == out ]] && tell modem state "$call" ringing-out >/dev/null
+  set_clock "2026-12-14 10:00:00"
+  tell modem state "$call" active >/dev/null
+  echo "$call"
+}
+end_modem_call() {
+  set_clock "2026-12-14 $2.5"
+  tell modem state "$1" terminated >/dev/null
+  tell modem delete "$1" >/dev/null
+}
+# The modem's call CALL ends MS milliseconds after the start of the timing the record holds,
+# which the program chose: under libfaketime the boot clock reads as the wall clock, in
+# milliseconds since 1970.
+end_started_call() {
+  set_clock "$(date -d "@$(awk -v ms="$(cut -f 7 voklog.call)" -v after="$2" 'BEGIN { printf "%.3f", (ms + after) / 1000 }')" '+%F %T.%3N')"
+  tell modem state "$1" terminated >/dev/null
+  tell modem delete "$1" >/dev/null
+}
+# The number appears nowhere the program writes.
+no_number() {
+  local file
+  for file in voklog.txt voklog.call "$work/notices" "$work/program.err"; do
+    [[ -f "$file" ]] || continue
+    ! grep -q "$number" "$file" || fail "the phone number is in $file"
+  done
+  ! status --json | grep -q "$number" || fail "the phone number is in the status"
+}
+
+cd "$work"
+printf '%s' "$header" >voklog.txt
+printf '[phone]\nwatch = true\n' >vokplan.toml
+set_clock "2026-12-14 09:59:00"
+four="$(entry 4 10:00:00 00:01:05)"
+
+case "$case_name" in
+answered)
+  stand_in modem modem_manager.py
+  run_program
+  wait_looked_at modem ListCalls
+  call="$(modem_call out)"
+  wait_record "answered"
+  expect_record 10:00:00 modem "answered"
+  set_clock "2026-12-14 10:00:30"
+  [[ "$(status)" =~ ^598\ Voks\ left\ \(9:58\),\ call\ 00:00:[0-9]{2}\ Daytime,\ next\ Vok\ in\ 0:[0-9]{2}$ ]] ||
+    fail "status during the call: $(status)"
+  [[ "$(status --json)" == *'"stopped": false, "source": "modem"}}' ]] || fail "JSON during the call: $(status --json)"
+  end_modem_call "$call" 10:01:05
+  dialog_named Confirm >/dev/null || fail "the call's end offers no entry"
+  expect_status "596 Voks left (9:56), call 00:01:05 Daytime, stopped" "while the entry is offered"
+  expect_json '{"voksLeft": 600, "hoursMinutes": "10:00", "allowance": 600, "call": {"start": "2026-12-14T10:00:00", "elapsedSeconds": 65, "band": "Daytime", "voksUsed": 4, "voksLeftAfter": 596, "nextVokInSeconds": null, "stopped": true, "source": "modem"}}' \
+    "while the entry is offered"
+  answer_dialog Confirm
+  wait_no_record "answered"
+  expect_log "answered" "$four"
+  expect_status "596 Voks left (9:56)" "after the call"
+  ;;
+incoming)
+  printf '[phone]\nwatch = true\nincoming = false\n' >vokplan.toml
+  stand_in modem modem_manager.py
+  run_program
+  wait_looked_at modem ListCalls
+  call="$(modem_call in)"
+  nothing_timed "incoming, not counted"
+  end_modem_call "$call" 10:01:05
+  nothing_timed "incoming, ended"
+  expect_log "incoming"
+  expect_status "600 Voks left (10:00)" "incoming"
+  # An outgoing call is timed all the same.
+  call="$(modem_call out)"
+  wait_record "outgoing after incoming"
+  end_modem_call "$call" 10:01:05
+  answer_offer "outgoing after incoming"
+  expect_log "outgoing after incoming" "$four"
+  ;;
+unanswered)
+  stand_in modem modem_manager.py
+  run_program
+  wait_looked_at modem ListCalls
+  # Refused: ringing, then ended.
+  call="$(tell modem add in ringing-in)"
+  call="${call#call }"
+  tell modem state "$call" terminated >/dev/null
+  tell modem delete "$call" >/dev/null
+  nothing_timed "refused"
+  # Busy: dialled, ringing out, then ended; deleted with no state of its end.
+  call="$(tell modem add out dialing)"
+  call="${call#call }"
+  tell modem state "$call" ringing-out >/dev/null
+  tell modem delete "$call" >/dev/null
+  nothing_timed "busy"
+  expect_log "unanswered"
+  expect_status "600 Voks left (10:00)" "unanswered"
+  call="$(modem_call out)"
+  wait_record "answered after the unanswered"
+  end_modem_call "$call" 10:01:05
+  answer_offer "answered after the unanswered"
+  expect_log "answered after the unanswered" "$four"
+  ;;
+waiting)
+  stand_in modem modem_manager.py
+  run_program
+  wait_looked_at modem ListCalls
+  first="$(modem_call out)"
+  wait_record "waiting"
+  record="$(cat voklog.call)"
+  second="$(tell modem add in waiting)"
+  second="${second#call }"
+  tell modem state "$first" held >/dev/null
+  tell modem state "$second" active >/dev/null
+  set_clock "2026-12-14 10:00:40"
+  tell modem state "$first" terminated >/dev/null
+  tell modem delete "$first" >/dev/null
+  sleep 1
+  [[ -f voklog.call ]] || fail "the timing ended with the first call"
+  dialog_shown Confirm && fail "an entry offered at the first call's end"
+  [[ "$(head -c 60 voklog.call)" == "$(head -c 60 <<<"$record")" ]] || fail "a second timing: $(cat -A voklog.call)"
+  end_modem_call "$second" 10:01:05
+  answer_offer "waiting"
+  expect_log "waiting" "$four"
+  expect_status "596 Voks left (9:56)" "waiting"
+  ;;
+gone)
+  start_notices
+  stand_in modem modem_manager.py
+  run_program
+  wait_looked_at modem ListCalls
+  call="$(modem_call out)"
+  wait_record "gone"
+  crash modem
+  wait_for "[[ \$(grep -c '^notify' '$work/notices' 2>/dev/null) -ge 1 ]]" "the user is not told that ModemManager went"
+  sleep 2.5 # a tick or more
+  [[ -f voklog.call ]] || fail "the timing ended with the service"
+  dialog_shown Confirm && fail "an entry offered when the service went"
+  [[ "$(notices)" == 1 ]] || fail "told more than once: $(cat "$work/notices")"
+  # Back with no call: the timing ends as Stop does.
+  stand_in_held modem modem_manager.py --first-call 1
+  set_clock "2026-12-14 10:01:05.5"
+  serve modem
+  answer_offer "gone, back" "596 Voks left (9:56), call 00:01:05 Daytime, stopped"
+  expect_log "gone, back" "$four"
+  # Gone again during the next call: Stop by hand ends it.
+  set_clock "2026-12-14 10:10:00"
+  tell modem add out dialing >/dev/null
+  tell modem state 1 active >/dev/null
+  wait_record "gone, the second call"
+  crash modem
+  wait_for "[[ \$(grep -c '^notify' '$work/notices' 2>/dev/null) -ge 2 ]]" "the user is not told at the second call"
+  set_clock "2026-12-14 10:10:30.5"
+  click 176 172
+  answer_offer "gone, stopped by hand"
+  expect_log "gone, stopped by hand" "$four" "$(entry 2 10:10:00 00:00:30)"
+  stand_in modem modem_manager.py --first-call 2
+  wait_looked_at modem ListCalls 3
+  nothing_timed "gone, back after Stop"
+  expect_status "594 Voks left (9:54)" "gone"
+  ;;
+during)
+  stand_in modem modem_manager.py --call out:active
+  set_clock "2026-12-14 10:00:00"
+  run_program
+  wait_record "during"
+  start="$(cut -f 5 voklog.call)"
+  expect_record "$start" modem "during"
+  [[ "$start" == 10:00:0[0-9] ]] || fail "the call is not timed from the program's start: $start"
+  end_started_call 0 65500
+  answer_offer "during"
+  expect_log "during" "$(entry 4 "$start" 00:01:05)"
+  ;;
+kept)
+  stand_in modem modem_manager.py
+  run_program
+  wait_looked_at modem ListCalls
+  call="$(modem_call out)"
+  wait_record "kept"
+  expect_record 10:00:00 modem "kept"
+  # Killed once the record holds the call's fourth Vok; started again while the call goes on.
+  set_clock "2026-12-14 10:01:05.5"
+  wait_for "[[ \$(cut -f 8 voklog.call) -ge 65000 ]]" "the record is not refreshed"
+  kill -KILL "$app_pid"
+  wait "$app_pid" 2>/dev/null || true
+  elapsed_ms="$(cut -f 8 voklog.call)"
+  seconds=$((elapsed_ms / 1000))
+  set_clock "2026-12-14 10:02:00"
+  run_program
+  # The kept call is offered first, with the figures its record kept; then the call going on
+  # is timed from this moment, as at any start during a call.
+  dialog_named Confirm >/dev/null || fail "kept: the call is not offered"
+  grep -q $'\tstate=stopped\tsource=modem\r$' voklog.call || fail "kept: the record offered: $(cat -A voklog.call)"
+  answer_dialog Confirm
+  kept="$(entry 4 10:00:00 "$(printf '00:01:%02d' $((seconds - 60)))")"
+  wait_for "grep -q '^4 ' voklog.txt" "kept: the offered call is not logged"
+  wait_record "kept, the call going on"
+  start="$(cut -f 5 voklog.call)"
+  [[ "$start" == 10:02:0[0-9] ]] || fail "kept: the call going on is not timed from the start: $(cat -A voklog.call)"
+  end_started_call "$call" 30500
+  answer_offer "kept, the call going on"
+  expect_log "kept" "$kept" "$(entry 2 "$start" 00:00:30)"
+  ;;
+noask)
+  printf '[phone]\nwatch = true\nask = false\n' >vokplan.toml
+  stand_in modem modem_manager.py
+  run_program
+  wait_looked_at modem ListCalls
+  call="$(modem_call out)"
+  wait_record "no ask"
+  end_modem_call "$call" 10:01:05
+  wait_no_record "no ask"
+  dialog_shown Confirm && fail "the entry was asked for"
+  expect_log "no ask" "$four"
+  expect_status "596 Voks left (9:56)" "no ask"
+  ;;
+both)
+  stand_in modem modem_manager.py
+  stand_in calls gnome_calls.py
+  run_program
+  wait_looked_at modem ListCalls
+  wait_looked_at calls GetManagedObjects
+  # One cellular call, as both publish it.
+  cellular="$(tell modem add out dialing)"
+  cellular="${cellular#call }"
+  copy="$(tell calls add out dialing tel)"
+  copy="${copy#call }"
+  set_clock "2026-12-14 10:00:00"
+  tell calls state "$copy" active >/dev/null
+  tell modem state "$cellular" active >/dev/null
+  wait_record "both"
+  expect_record 10:00:00 modem "both"
+  set_clock "2026-12-14 10:01:05.5"
+  tell calls state "$copy" disconnected >/dev/null
+  tell modem state "$cellular" terminated >/dev/null
+  tell calls delete "$copy" >/dev/null
+  tell modem delete "$cellular" >/dev/null
+  answer_offer "both"
+  nothing_timed "both, offered once"
+  expect_log "both" "$four"
+  # An internet call, GNOME Calls' alone.
+  sip="$(tell calls add out dialing sip)"
+  sip="${sip#call }"
+  set_clock "2026-12-14 10:10:00"
+  tell calls state "$sip" active >/dev/null
+  wait_record "SIP"
+  expect_record 10:10:00 calls "SIP"
+  [[ "$(status --json)" == *'"source": "calls"}}' ]] || fail "JSON of the SIP call: $(status --json)"
+  set_clock "2026-12-14 10:10:30.5"
+  tell calls state "$sip" disconnected >/dev/null
+  answer_offer "SIP"
+  expect_log "both, then SIP" "$four" "$(entry 2 10:10:00 00:00:30)"
+  ;;
+hand)
+  stand_in modem modem_manager.py
+  run_program
+  wait_looked_at modem ListCalls
+  set_clock "2026-12-14 09:59:30"
+  click 64 172 # Start
+  wait_record "hand"
+  grep -q $'\tsource=' voklog.call && fail "a hand call's record names a source: $(cat -A voklog.call)"
+  call="$(modem_call out)"
+  sleep 1
+  [[ "$(cut -f 5 voklog.call)" == 09:59:30 ]] || fail "the hand call was replaced: $(cat -A voklog.call)"
+  end_modem_call "$call" 10:00:10
+  sleep 1
+  [[ -f voklog.call ]] || fail "the watched call's end stopped the hand call"
+  dialog_shown Confirm && fail "the watched call's end offered the hand call"
+  set_clock "2026-12-14 10:00:30.5"
+  click 176 172 # Stop
+  answer_offer "hand"
+  expect_log "hand" "$(entry 2 09:59:30 00:01:00)"
+  # The user's Stop ends a watched call's timing; the call goes on, not timed again.
+  set_clock "2026-12-14 10:10:00"
+  tell modem add out dialing >/dev/null
+  tell modem state 1 active >/dev/null
+  wait_record "watched"
+  expect_record 10:10:00 modem "watched"
+  set_clock "2026-12-14 10:10:30.5"
+  click 176 172
+  answer_offer "watched, stopped by hand"
+  tell modem state 1 held >/dev/null
+  tell modem state 1 active >/dev/null
+  nothing_timed "the call going on after Stop"
+  tell modem state 1 terminated >/dev/null
+  nothing_timed "the call's end after Stop"
+  expect_log "hand" "$(entry 2 09:59:30 00:01:00)" "$(entry 2 10:10:00 00:00:30)"
+  ;;
+nowatch)
+  rm vokplan.toml
+  stand_in modem modem_manager.py
+  stand_in calls gnome_calls.py
+  run_program
+  sleep 2
+  call="$(modem_call out)"
+  tell calls add out active sip >/dev/null
+  nothing_timed "without watch"
+  end_modem_call "$call" 10:01:05
+  nothing_timed "without watch, ended"
+  ! grep -q '^method' "$work/modem.err" "$work/calls.err" ||
+    fail "the services were looked at: $(cat "$work/modem.err" "$work/calls.err")"
+  expect_log "without watch"
+  expect_status "600 Voks left (10:00)" "without watch"
+  ;;
+window)
+  source "$here/accessibility_bus.sh"
+  stand_in modem modem_manager.py
+  run_program
+  wait_looked_at modem ListCalls
+  call="$(modem_call out)"
+  wait_record "window"
+  wait_field "Start Time" "10:00:00" "the call's start"
+  set_clock "2026-12-14 10:00:30"
+  wait_field "Elapsed Time (secs)" "00:00:3[0-9]" "the call timed"
+  wait_field "Voks Left Now" "598" "the Voks left now"
+  [[ "$(xdotool getwindowname "$main_window")" == " 9:58 : Vok Timer" ]] ||
+    fail "caption during the call: '$(xdotool getwindowname "$main_window")'"
+  end_modem_call "$call" 10:01:05
+  box="$(dialog_named Confirm)" || fail "the window offers no entry"
+  # The box's text is read out whole, a line at a time: the entry is its last.
+  dump="$(tree dump)"
+  grep -Fxq "$four||" <<<"$dump" || fail "the offer does not show the entry: $(grep -A4 '^Confirm: label' <<<"$dump" | cat -A)"
+  answer_dialog Confirm
+  wait_no_record "window"
+  expect_log "window" "$four"
+  ;;
+*) fail "no case $case_name" ;;
+esac
+no_number
+exit_program
+echo "phone calls test $case_name passed"
