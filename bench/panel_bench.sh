@@ -21,28 +21,13 @@ call_seconds="${CALL_SECONDS:-600}"
 [[ -x "$program" ]] || { echo "missing $program: build it first" >&2; exit 1; }
 host() { /usr/bin/python3 "$source_dir/tests/e2e/panel_host.py" "$@"; }
 
-scratch="$(mktemp -d)"
-export XDG_RUNTIME_DIR="$scratch/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+source "$source_dir/bench/bench_display.sh"
 export XDG_DATA_DIRS="$source_dir/data:/usr/share"
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 3>"$scratch/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-running=()
-cleanup() {
-  for pid in "${running[@]}"; do kill "$pid" 2>/dev/null || true; done
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$scratch/display")"
 host serve >"$scratch/host.log" 2>&1 &
 running+=("$!")
 for _ in $(seq 100); do grep -q serving "$scratch/host.log" && break; sleep 0.1; done
 
 cpu_ns() { cut -d' ' -f1 "/proc/$1/schedstat"; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at start, $(date -u '+%Y-%m-%d %H:%M UTC')"
 declare -A pid_of

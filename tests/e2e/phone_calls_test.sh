@@ -194,6 +194,22 @@ end_modem_call() {
   tell modem state "$1" terminated >/dev/null
   tell modem delete "$1" >/dev/null
 }
+# The stand-in ModemManager serves, and the program has read its calls.
+watch_modem() {
+  stand_in modem modem_manager.py
+  run_program
+  wait_looked_at modem ListCalls
+}
+# An outgoing call answered at 10:00:00 and ended at 10:01:05 is timed, offered and logged
+# alone: the watcher is seen to work after what came before.
+logged_call() {
+  local call
+  call="$(modem_call out)"
+  wait_record "$1"
+  end_modem_call "$call" 10:01:05
+  answer_offer "$1"
+  expect_log "$1" "$four"
+}
 # The modem's call CALL ends MS milliseconds after the start of the timing the record holds,
 # which the program chose: under libfaketime the boot clock reads as the wall clock, in
 # milliseconds since 1970.
@@ -220,9 +236,7 @@ four="$(entry 4 10:00:00 00:01:05)"
 
 case "$case_name" in
 answered)
-  stand_in modem modem_manager.py
-  run_program
-  wait_looked_at modem ListCalls
+  watch_modem
   call="$(modem_call out)"
   wait_record "answered"
   expect_record 10:00:00 modem "answered"
@@ -242,9 +256,7 @@ answered)
   ;;
 incoming)
   printf '[phone]\nwatch = true\nincoming = false\n' >vokplan.toml
-  stand_in modem modem_manager.py
-  run_program
-  wait_looked_at modem ListCalls
+  watch_modem
   call="$(modem_call in)"
   nothing_timed "incoming, not counted"
   end_modem_call "$call" 10:01:05
@@ -252,16 +264,10 @@ incoming)
   expect_log "incoming"
   expect_status "600 Voks left (10:00)" "incoming"
   # An outgoing call is timed all the same.
-  call="$(modem_call out)"
-  wait_record "outgoing after incoming"
-  end_modem_call "$call" 10:01:05
-  answer_offer "outgoing after incoming"
-  expect_log "outgoing after incoming" "$four"
+  logged_call "outgoing after incoming"
   ;;
 unanswered)
-  stand_in modem modem_manager.py
-  run_program
-  wait_looked_at modem ListCalls
+  watch_modem
   # Refused: ringing, then ended.
   call="$(tell modem add in ringing-in)"
   call="${call#call }"
@@ -276,16 +282,10 @@ unanswered)
   nothing_timed "busy"
   expect_log "unanswered"
   expect_status "600 Voks left (10:00)" "unanswered"
-  call="$(modem_call out)"
-  wait_record "answered after the unanswered"
-  end_modem_call "$call" 10:01:05
-  answer_offer "answered after the unanswered"
-  expect_log "answered after the unanswered" "$four"
+  logged_call "answered after the unanswered"
   ;;
 waiting)
-  stand_in modem modem_manager.py
-  run_program
-  wait_looked_at modem ListCalls
+  watch_modem
   first="$(modem_call out)"
   wait_record "waiting"
   record="$(cat voklog.call)"
@@ -307,9 +307,7 @@ waiting)
   ;;
 gone)
   start_notices
-  stand_in modem modem_manager.py
-  run_program
-  wait_looked_at modem ListCalls
+  watch_modem
   call="$(modem_call out)"
   wait_record "gone"
   crash modem
@@ -353,9 +351,7 @@ during)
   expect_log "during" "$(entry 4 "$start" 00:01:05)"
   ;;
 kept)
-  stand_in modem modem_manager.py
-  run_program
-  wait_looked_at modem ListCalls
+  watch_modem
   call="$(modem_call out)"
   wait_record "kept"
   expect_record 10:00:00 modem "kept"
@@ -384,9 +380,7 @@ kept)
   ;;
 noask)
   printf '[phone]\nwatch = true\nask = false\n' >vokplan.toml
-  stand_in modem modem_manager.py
-  run_program
-  wait_looked_at modem ListCalls
+  watch_modem
   call="$(modem_call out)"
   wait_record "no ask"
   end_modem_call "$call" 10:01:05
@@ -433,9 +427,7 @@ both)
   expect_log "both, then SIP" "$four" "$(entry 2 10:10:00 00:00:30)"
   ;;
 hand)
-  stand_in modem modem_manager.py
-  run_program
-  wait_looked_at modem ListCalls
+  watch_modem
   set_clock "2026-12-14 09:59:30"
   click 64 172 # Start
   wait_record "hand"
@@ -485,9 +477,7 @@ nowatch)
   ;;
 window)
   source "$here/accessibility_bus.sh"
-  stand_in modem modem_manager.py
-  run_program
-  wait_looked_at modem ListCalls
+  watch_modem
   call="$(modem_call out)"
   wait_record "window"
   wait_field "Start Time" "10:00:00" "the call's start"
