@@ -228,6 +228,11 @@ printf '[period]\nstarts = 2026-12-01\n' >"$period_folder/vokplan.toml"
 period_json() { # period_json <voksLeft> <hoursMinutes> <voksPerDayLeft> <runsOutOn>
   printf '{"voksLeft": %s, "hoursMinutes": "%s", "allowance": 600, "call": null, "period": {"first": "2026-12-01", "last": "2026-12-31", "day": 16, "days": 31, "voksPerDayLeft": %s, "runsOutOn": %s}}' "$@"
 }
+# The library itself, not the faketime wrapper: the wrapper keeps a semaphore named by its process
+# id in /dev/shm, and one left there by a wrapper that was killed makes a later one of the same
+# id refuse to run ("sem_open: File exists").
+faketime_library="$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 | head -n 1)"
+on_the_16th=(FAKETIME='2026-12-16 12:00:00' LD_PRELOAD="$faketime_library")
 period_names=(slow fast)
 period_logs=("$log562" "${log562}400    Thu   10/12/26   09:00:00   03:20:00"$'\r\n')
 period_outs=("$(period_json 562 9:22 35 null)" "$(period_json 162 2:42 10 '"2026-12-22"')")
@@ -241,11 +246,11 @@ for who in launcher program; do
     rc=0
     if [[ "$who" == launcher ]]; then
       timeout 10 env -i PATH=/usr/bin:/bin HOME="$work/home" VOKTIMER_DIR="$period_folder" \
-        VOKTIMER_PROGRAM="$standin" faketime '2026-12-16 12:00:00' "$launcher" --status --json \
+        VOKTIMER_PROGRAM="$standin" "${on_the_16th[@]}" "$launcher" --status --json \
         >"$work/stdout" 2>"$work/stderr" || rc=$?
     else
       (cd "$period_folder" && timeout 10 env -i PATH=/usr/bin:/bin HOME="$work/home" \
-        faketime '2026-12-16 12:00:00' "$program" --status --json) >"$work/stdout" \
+        "${on_the_16th[@]}" "$program" --status --json) >"$work/stdout" \
         2>"$work/stderr" || rc=$?
     fi
     echo "$rc" >"$work/rc"
