@@ -47,4 +47,16 @@ std::string ErrorReportText(std::string_view message) {
     return text;
 }
 
+std::string MessageOfCurrentError() {
+    try {
+        throw;
+    } catch (const VokError& error) {
+        return error.Message();
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}
+
 } // namespace vok

@@ -68,4 +68,8 @@ std::string FormatMessage(std::string_view pattern, std::string_view text);
 // after "." (so "... value" gets one and "...!" does not).
 std::string ErrorReportText(std::string_view message);
 
+// The message of the error being handled, for use inside a catch block: a VokError's whole
+// message, another standard error's what(), else "Unknown error".
+std::string MessageOfCurrentError();
+
 } // namespace vok

@@ -11,14 +11,17 @@
 #include "core/LogReset.h"
 #include "core/LogTally.h"
 #include "core/NewPeriodOffer.h"
+#include "session/Latin1Text.h"
 
 #include <QScopeGuard>
+#include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace vok::ui {
 
 CallSession::CallSession(Clock& clock, ErrorReport& report)
-    : clock_(clock), kept_(report, files_), state_(report, files_.StatePath()) {}
+    : clock_(clock), report_(report), kept_(report, files_), state_(report, files_.StatePath()) {}
 
 void CallSession::Watch(SessionObserver& observer) {
     observers_.push_back(&observer);
@@ -32,8 +35,29 @@ void CallSession::Unwatch(SessionObserver& observer) {
 template <class Event> void CallSession::Tell(Event event) {
     // By number: an observer may start or stop watching while it is told.
     for (std::size_t i = 0; i < observers_.size(); ++i) {
-        event(*observers_[i]);
+        // One observer's failure is its own: the others are told all the same and the
+        // operation runs to its end, so that nothing that shows the session is left behind it.
+        try {
+            event(*observers_[i]);
+        } catch (...) {
+            ObserverFailed();
+        }
     }
+}
+
+void CallSession::ObserverFailed() {
+    if (observerFailure_) {
+        return;
+    }
+    observerFailure_ = MessageOfCurrentError();
+    QTimer::singleShot(0, &reportLater_, [this] {
+        const std::string message = std::exchange(observerFailure_, std::nullopt).value_or("");
+        try {
+            report_.ReportError(FromBytes(ErrorReportText(message)));
+        } catch (...) {
+            // Nothing is left to tell the user with.
+        }
+    });
 }
 
 void CallSession::Changed() {

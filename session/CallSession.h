@@ -15,6 +15,7 @@
 #include "session/KeptState.h"
 #include "session/SessionObserver.h"
 
+#include <QObject>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -167,8 +168,12 @@ private:
     void OfferRecord(CallRecord& record, const std::string& recordPath);
     bool LogStillHoldsEntriesBefore(const NewPeriod& offer) const;
     template <class Event> void Tell(Event event);
+    // Inside a catch block: an observer failed. Reported once the operation is through, once
+    // for however many events it failed at meanwhile.
+    void ObserverFailed();
 
     Clock& clock_;
+    ErrorReport& report_;
     SessionWindow* window_ = nullptr;
     std::vector<SessionObserver*> observers_;
     DataFiles files_;
@@ -186,6 +191,9 @@ private:
     std::optional<CivilDate> periodLookedAt_;
     KeptCall kept_;
     KeptState state_;
+    // The first observer failure not yet reported, and what reports it from the event loop.
+    std::optional<std::string> observerFailure_;
+    QObject reportLater_;
 };
 
 } // namespace vok::ui

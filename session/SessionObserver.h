@@ -7,7 +7,8 @@ namespace vok::ui {
 
 // What follows the session (the windows, the panel icon, the desktop notices) hears of its
 // changes here and reads the rest from the session itself. Each is told in the order it began
-// to watch.
+// to watch; an error one raises is reported once the operation is through, and the others are
+// told all the same.
 class SessionObserver {
 public:
     virtual ~SessionObserver() = default;

@@ -10,9 +10,11 @@ namespace vok::ui {
 
 namespace {
 
-void Report(WindowSeams& seams, std::string_view message) noexcept {
+// Inside a catch block: reports the error being handled.
+void ReportCurrentError(WindowSeams& seams) noexcept {
     try {
-        seams.Boxes.ReportError(seams.ApplicationTitle, FromBytes(ErrorReportText(message)));
+        seams.Boxes.ReportError(seams.ApplicationTitle,
+                                FromBytes(ErrorReportText(MessageOfCurrentError())));
     } catch (...) {
         // Nothing is left to tell the user with.
     }
@@ -23,12 +25,8 @@ void Report(WindowSeams& seams, std::string_view message) noexcept {
 void Guarded(WindowSeams& seams, const std::function<void()>& handler) noexcept {
     try {
         handler();
-    } catch (const VokError& error) {
-        Report(seams, error.Message());
-    } catch (const std::exception& error) {
-        Report(seams, error.what());
     } catch (...) {
-        Report(seams, "Unknown error");
+        ReportCurrentError(seams);
     }
 }
 

@@ -2,9 +2,11 @@
 #include "session/CallSession.h"
 
 #include "core/CallRecord.h"
+#include "core/Errors.h"
 #include "core/LogEntry.h"
 #include "tests/ui/FormsFixture.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vok::ui::testing {
@@ -265,6 +268,80 @@ TEST_F(CallInHandTest, IsNotStartedAgainFromElsewhere) {
     EXPECT_EQ(ReadBytes("voklog.txt"), Header + "\r\n" + LoggedLine + "\r\n" +
                                            "4     Tue   15/12/26   10:40:00   00:01:05\r\n");
 }
+
+// An observer that fails at one event, and one after it that writes down what it hears.
+struct FailingObserver : SessionObserver {
+    explicit FailingObserver(std::string failAt) : FailAt(std::move(failAt)) {}
+    void Fail(const char* event) const {
+        if (FailAt == event) {
+            throw VokError("The follower failed");
+        }
+    }
+    void LogTallied() override { Fail("LogTallied"); }
+    void CallStarted() override { Fail("CallStarted"); }
+    void SessionChanged() override { Fail("SessionChanged"); }
+    std::string FailAt;
+};
+
+struct HearingObserver : SessionObserver {
+    void CallStarted() override { Heard.emplace_back("CallStarted"); }
+    void CallEnded() override { Heard.emplace_back("CallEnded"); }
+    std::vector<std::string> Heard;
+};
+
+struct FailingObserverCase {
+    const char* FailAt;
+    bool ByStop; // the failure comes in Stop, else in Start
+};
+
+void PrintTo(const FailingObserverCase& tested, std::ostream* out) {
+    *out << tested.FailAt << (tested.ByStop ? " at Stop" : " at Start");
+}
+
+class FailingObserverTest : public FormsFixture,
+                            public ::testing::WithParamInterface<FailingObserverCase> {};
+
+// One follower's failure is reported once and is its own: the followers after it hear of the
+// call all the same, and the window stays in step with the session, so the next call can be
+// started.
+TEST_P(FailingObserverTest, LeavesTheOthersAndTheWindowInStep) {
+    const FailingObserverCase& tested = GetParam();
+    WriteLogWithUnits({38});
+    StartProgram();
+    if (tested.ByStop) {
+        Form1().Start->click();
+        platform.Advance(65'000);
+    }
+    FailingObserver failing{tested.FailAt};
+    HearingObserver after;
+    Session().Watch(failing);
+    Session().Watch(after);
+    platform.Answers = {DialogAnswer::Yes};
+    (tested.ByStop ? Form1().StopButton : Form1().Start)->click();
+    Session().Unwatch(failing);
+    Session().Unwatch(after);
+    QCoreApplication::processEvents(); // reported once the click is through
+    EXPECT_EQ(platform.Errors, std::vector<QString>{QStringLiteral("The follower failed.")});
+    EXPECT_EQ(after.Heard, std::vector<std::string>{tested.ByStop ? "CallEnded" : "CallStarted"});
+    EXPECT_EQ(Session().CallInHand(), !tested.ByStop);
+    EXPECT_EQ(Form1().Start->isEnabled(), tested.ByStop);
+    EXPECT_EQ(Form1().StopButton->isEnabled(), !tested.ByStop);
+    EXPECT_EQ(Form1().Timer1->isActive(), !tested.ByStop);
+    if (tested.ByStop) {
+        EXPECT_EQ(ReadBytes("voklog.txt"), Header + "\r\n" + LoggedLine + "\r\n" +
+                                               "4     Tue   15/12/26   10:40:00   00:01:05\r\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, FailingObserverTest,
+                         ::testing::Values(FailingObserverCase{"CallStarted", false},
+                                           FailingObserverCase{"SessionChanged", false},
+                                           FailingObserverCase{"LogTallied", true},
+                                           FailingObserverCase{"SessionChanged", true}),
+                         [](const auto& tested) {
+                             return std::string(tested.param.FailAt) +
+                                    (tested.param.ByStop ? "AtStop" : "AtStart");
+                         });
 
 } // namespace
 } // namespace vok::ui::testing
