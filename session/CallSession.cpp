@@ -238,6 +238,11 @@ void CallSession::OfferEntry(const std::string& entry) {
 }
 
 void CallSession::ResetLog(const std::optional<CivilDate>& keepFrom) {
+    // Never under a call in hand, which a source of calls may start while the question is
+    // open: the call is counted from the log it started with, and the window shows its start.
+    if (CallInHand()) {
+        return;
+    }
     const PeriodHistory history{files_.HistoryPath(), clock_.LocalNow().Date()};
     ResetLogFiles(
         files_.LogPath(), files_.OldLogPath(), logHeader_, [this] { window_->WarnOldLogMissing(); },
@@ -346,6 +351,12 @@ void CallSession::AnswerNewPeriod(bool reset) {
     }
     const NewPeriod offer = *newPeriod_;
     newPeriod_.reset();
+    if (reset && CallInHand()) {
+        // A call started while the question was open: the offer is made again once it is
+        // through.
+        periodLookedAt_.reset();
+        return;
+    }
     if (reset && LogStillHoldsEntriesBefore(offer)) {
         ResetLog(offer.First);
     }

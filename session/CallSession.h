@@ -139,7 +139,8 @@ public:
     void Hush();
     // Offers an entry made by hand for the log and appends it when wanted (no call record).
     void OfferEntry(const std::string& entry);
-    // Resets the log (entries dated from keepFrom on stay), then starts afresh.
+    // Resets the log (entries dated from keepFrom on stay), then starts afresh; not while a
+    // call is in hand.
     void ResetLog(const std::optional<CivilDate>& keepFrom);
     // Offers an earlier run's unfinished call for the log, once.
     void OfferUnfinishedCall();
@@ -147,7 +148,8 @@ public:
     // the offer is answered (kept in the state file); never while a call is timed.
     std::optional<CivilDate> NewPeriodDue();
     // The answer to the offer NewPeriodDue made: a Yes resets the log, keeping the new
-    // period's entries, unless another program has split it meanwhile.
+    // period's entries, unless another program has split it meanwhile; with a call in hand
+    // by then, the offer is made again once the call is through.
     void AnswerNewPeriod(bool reset);
     // The program is about to end: a call in hand is kept on disk as it stands.
     void KeepBeforeEnding();

@@ -343,5 +343,78 @@ INSTANTIATE_TEST_SUITE_P(Events, FailingObserverTest,
                                     (tested.param.ByStop ? "AtStop" : "AtStart");
                          });
 
+// A question that resets the log, answered Yes while a call was started from elsewhere (as the
+// phone stack's watcher starts one whenever a call is answered).
+struct QuestionCase {
+    const char* Name;
+    bool NewPeriod; // the new-period offer at start-up, else Reset Log's question
+    QString Question;
+};
+
+void PrintTo(const QuestionCase& tested, std::ostream* out) {
+    *out << tested.Name;
+}
+
+class CallDuringQuestionTest : public FormsFixture,
+                               public ::testing::WithParamInterface<QuestionCase> {};
+
+// The log stays as the call found it and the window keeps showing the call, whose entry Stop
+// logs; a new period is offered again once the call is through.
+TEST_P(CallDuringQuestionTest, ResetsNothingUnderTheCall) {
+    const QuestionCase& tested = GetParam();
+    const std::string november = TimedEntry("40", "Mon", "30/11/26", "10:00:00", "00:20:00");
+    const std::string log = Header + "\r\n" + november + "\r\n";
+    WriteBytes("voklog.txt", log);
+    if (tested.NewPeriod) {
+        WriteBytes("vokplan.toml", "[period]\nstarts = 2026-12-01\n");
+    }
+    platform.WhileMessageShown = [this, &tested](const ScriptedBoxes::Message& shown) {
+        if (shown.Text == tested.Question && !Session().CallInHand()) {
+            EXPECT_TRUE(Session().Start());
+            platform.Advance(65'000);
+            Tick();
+        }
+    };
+    platform.Answers = {DialogAnswer::Yes};
+    StartProgram();
+    Fire(Form1().Timer2);
+    if (!tested.NewPeriod) {
+        Form1().ResetLog->click();
+    }
+    platform.WhileMessageShown = nullptr;
+    ASSERT_TRUE(Session().Running());
+    EXPECT_EQ(ReadBytes("voklog.txt"), log);
+    EXPECT_FALSE(std::filesystem::exists("voklog.old"));
+    EXPECT_EQ(Form1().StartDisp->text(), "10:40:00");
+    EXPECT_EQ(Form1().VokFactor->text(), "Daytime");
+
+    platform.Messages.clear();
+    platform.Answers = {DialogAnswer::Yes, DialogAnswer::Yes};
+    Form1().StopButton->click();
+    const std::string entry = "4     Tue   15/12/26   10:40:00   00:01:05";
+    std::vector<QString> asked{ConfirmText(QString::fromStdString(entry))};
+    if (tested.NewPeriod) {
+        asked.push_back(tested.Question);
+        asked.emplace_back("Old Log file not found");
+    }
+    std::vector<QString> texts;
+    for (const auto& message : platform.Messages) {
+        texts.push_back(message.Text);
+    }
+    EXPECT_EQ(texts, asked);
+    // The new period keeps its own entries, the call's among them.
+    EXPECT_EQ(ReadBytes("voklog.txt"),
+              tested.NewPeriod ? Header + "\r\n" + entry + "\r\n" : log + entry + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, CallDuringQuestionTest,
+    ::testing::Values(QuestionCase{"ResetLog", false,
+                                   QStringLiteral("Are you SURE you want to reset the log file?")},
+                      QuestionCase{
+                          "NewPeriod", true,
+                          QStringLiteral("A new period began on 01/12/26. Reset the log now?")}),
+    [](const auto& tested) { return std::string(tested.param.Name); });
+
 } // namespace
 } // namespace vok::ui::testing
