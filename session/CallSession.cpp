@@ -321,9 +321,10 @@ std::optional<CallRecord> CallSession::ReadUnfinishedCall(const std::string& rec
 }
 
 std::optional<CivilDate> CallSession::NewPeriodDue() {
-    newPeriod_.reset();
     const Plan& plan = talliedPlan_;
-    if (Running() || !plan.Period) {
+    // An offer still open waits for its answer: a call timed and logged meanwhile makes none
+    // of its own.
+    if (newPeriod_ || Running() || !plan.Period) {
         return std::nullopt;
     }
     const CivilDate today = clock_.LocalNow().Date();

@@ -145,7 +145,8 @@ public:
     // Offers an earlier run's unfinished call for the log, once.
     void OfferUnfinishedCall();
     // The first day of a new period to offer a reset for, once per period boundary, until
-    // the offer is answered (kept in the state file); never while a call is timed.
+    // the offer is answered (kept in the state file); never while a call is timed, nor while
+    // an offer waits for its answer.
     std::optional<CivilDate> NewPeriodDue();
     // The answer to the offer NewPeriodDue made: a Yes resets the log, keeping the new
     // period's entries, unless another program has split it meanwhile; with a call in hand

@@ -4,6 +4,7 @@
 #include "core/CallRecord.h"
 #include "core/Errors.h"
 #include "core/LogEntry.h"
+#include "core/StateFile.h"
 #include "tests/ui/FormsFixture.h"
 
 #include <QCoreApplication>
@@ -415,6 +416,35 @@ INSTANTIATE_TEST_SUITE_P(
                           "NewPeriod", true,
                           QStringLiteral("A new period began on 01/12/26. Reset the log now?")}),
     [](const auto& tested) { return std::string(tested.param.Name); });
+
+using WholeCallDuringQuestionTest = FormsFixture;
+
+// A call timed and logged from elsewhere while the new period's question is open at an idle
+// count (the phone stack's watcher starts and stops calls by themselves): the question's Yes
+// still resets the log, keeping the new period's entries with the call's, and is noted.
+TEST_F(WholeCallDuringQuestionTest, LeavesTheNewPeriodsAnswerInForce) {
+    const std::string november = TimedEntry("40", "Mon", "30/11/26", "10:00:00", "00:20:00");
+    WriteBytes("voklog.txt", Header + "\r\n" + november + "\r\n");
+    StartProgram();
+    Fire(Form1().Timer2);
+    // A period from now on: the next idle count offers it.
+    WriteBytes("vokplan.toml", "[period]\nstarts = 2026-12-01\n");
+    const QString question = QStringLiteral("A new period began on 01/12/26. Reset the log now?");
+    platform.WhileMessageShown = [this, &question](const ScriptedBoxes::Message& shown) {
+        if (shown.Text == question && !Session().CallInHand()) {
+            EXPECT_TRUE(Session().Start());
+            platform.Advance(65'000);
+            Session().Stop(false);
+        }
+    };
+    platform.Answers = {DialogAnswer::Yes};
+    Form1().ResetButton->click();
+    platform.WhileMessageShown = nullptr;
+    EXPECT_EQ(ReadBytes("voklog.txt"),
+              Header + "\r\n" + "4     Tue   15/12/26   10:40:00   00:01:05\r\n");
+    EXPECT_EQ(ReadBytes(std::string(StateFileName)),
+              "VokTimer state 1\r\nnewPeriodAnswered=2026-12-01\r\n");
+}
 
 } // namespace
 } // namespace vok::ui::testing
