@@ -159,6 +159,10 @@ bool CallSession::Start(CallSource source) {
     // A call whose count fails (a bad log line) is not timed: it would count from stale
     // figures and offer a wrong entry at Stop.
     StartAfresh();
+    // Started from elsewhere while the count's box was open: that call is the one in hand.
+    if (call_) {
+        return false;
+    }
     call_ = SessionCall{StartedCall(source), std::nullopt, std::nullopt, false};
     // Kept before the first tick, so that a tick's failure cannot leave the call unkept.
     kept_.Begin(call_->Record);

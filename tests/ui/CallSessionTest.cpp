@@ -446,5 +446,33 @@ TEST_F(WholeCallDuringQuestionTest, LeavesTheNewPeriodsAnswerInForce) {
               "VokTimer state 1\r\nnewPeriodAnswered=2026-12-01\r\n");
 }
 
+using StartDuringStartTest = FormsFixture;
+
+// A call started from elsewhere while Start's own count asks about the missing log (the phone
+// stack's watcher starts one whenever a call is answered) is the call in hand: the button's
+// Start leaves it alone, and its record goes with its entry.
+TEST_F(StartDuringStartTest, TimesOneCall) {
+    StartProgram();
+    std::filesystem::remove("voklog.txt");
+    bool startedFromElsewhere = false;
+    platform.WhileMessageShown = [this, &startedFromElsewhere](const ScriptedBoxes::Message&) {
+        if (!startedFromElsewhere) {
+            startedFromElsewhere = true;
+            EXPECT_TRUE(Session().Start(CallSource::Modem));
+        }
+    };
+    Form1().Start->click();
+    platform.WhileMessageShown = nullptr;
+    ASSERT_TRUE(startedFromElsewhere);
+    EXPECT_EQ(Session().Call()->Record.Source, CallSource::Modem);
+    platform.Advance(65'000);
+    platform.Answers = {DialogAnswer::Yes};
+    Form1().StopButton->click();
+    EXPECT_EQ(platform.Errors, std::vector<QString>{});
+    EXPECT_EQ(ReadBytes("voklog.txt"),
+              Header + "\r\n" + "4     Tue   15/12/26   10:40:00   00:01:05\r\n");
+    EXPECT_FALSE(std::filesystem::exists(std::string(CallRecordFileName)));
+}
+
 } // namespace
 } // namespace vok::ui::testing
