@@ -217,8 +217,13 @@ void TForm1::UpdateButtons() {
 
 void TForm1::RefreshAfterDialog() {
     session_.Tally();
-    VoksLeftAfter->setText(VoksLeftDisp->text());
-    Label11->setText(Label10->text());
+    if (session_.Running()) {
+        // A call started from elsewhere while the dialog was open shows its own figures.
+        UpdateTick();
+    } else {
+        VoksLeftAfter->setText(VoksLeftDisp->text());
+        Label11->setText(Label10->text());
+    }
     OfferNewPeriodWhenIdle();
 }
 

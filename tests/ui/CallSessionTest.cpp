@@ -474,5 +474,27 @@ TEST_F(StartDuringStartTest, TimesOneCall) {
     EXPECT_FALSE(std::filesystem::exists(std::string(CallRecordFileName)));
 }
 
+using CallDuringDialogTest = FormsFixture;
+
+// A call started from elsewhere while the add unlogged call dialog or the call log window is
+// open: once it closes, the window shows the call's units left now, not those at its start.
+TEST_F(CallDuringDialogTest, ShowsTheCallsFiguresOnceItCloses) {
+    WriteLogWithUnits({38});
+    StartProgram();
+    for (const bool callLog : {false, true}) {
+        SCOPED_TRACE(callLog ? "call log window" : "add unlogged call dialog");
+        const auto startElsewhere = [this] {
+            EXPECT_TRUE(Session().Start());
+            platform.Advance(65'000);
+        };
+        callLog ? ViewLog(startElsewhere) : AddUnlogged(startElsewhere);
+        EXPECT_EQ(Form1().VoksLeftDisp->text(), "562");
+        EXPECT_EQ(Form1().VoksLeftAfter->text(), "558");
+        EXPECT_EQ(Form1().Label11->text(), "9:18");
+        platform.Answers = {DialogAnswer::No};
+        Form1().StopButton->click();
+    }
+}
+
 } // namespace
 } // namespace vok::ui::testing
