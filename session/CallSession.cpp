@@ -202,9 +202,13 @@ CallUse CallSession::TickAt(std::int64_t nowMs) {
 }
 
 void CallSession::Stop(bool ask) {
-    if (!call_) {
-        return; // no call was started: there is nothing to offer
+    // Without a call there is nothing to offer; a Stop from another source while this one's
+    // question is open leaves the call to this one.
+    if (!call_ || stopping_) {
+        return;
     }
+    stopping_ = true;
+    const auto done = qScopeGuard([this] { stopping_ = false; });
     if (!call_->StoppedAt) {
         call_->StoppedAt = ReadClocks();
         Tell([](SessionObserver& observer) { observer.CallStopped(); });

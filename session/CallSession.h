@@ -188,6 +188,7 @@ private:
     std::optional<std::int64_t> badLogLine_;
     bool hushed_ = false;
     std::optional<SessionCall> call_;
+    bool stopping_ = false; // a Stop is under way, asking on its way
     std::optional<CallRecord> recovered_;
     std::optional<NewPeriod> newPeriod_;
     // The first day of the period the offer of a new period last looked at.

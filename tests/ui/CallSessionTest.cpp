@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -192,6 +193,24 @@ TEST_F(CallSessionTest, HoldsTheCallsStateThroughItsStages) {
                                         {"ended", false, false, false, -1, 100}}));
     // Two started minutes of daytime, counted once: the entry is the log's now.
     EXPECT_EQ(session.VoksLeft(), 562 - 2 * 2);
+}
+
+// A Stop from another source while Stop's own question is open is no second Stop: the entry
+// is offered once, and logged once on its answer.
+TEST_F(CallSessionTest, StopsOnceWhileItsQuestionIsOpen) {
+    session.Tally();
+    ASSERT_TRUE(session.Start());
+    platform.Advance(10'000);
+    WhileAsked = [this] {
+        WhileAsked = nullptr;
+        session.Stop(false);
+    };
+    Heard.clear();
+    session.Stop();
+    EXPECT_EQ(std::count(Heard.begin(), Heard.end(), "EntryWanted " + Entry), 1);
+    EXPECT_EQ(std::count(Heard.begin(), Heard.end(), "CallEnded"), 1);
+    EXPECT_EQ(ReadBytes("voklog.txt"), Header + "\r\n" + LoggedLine + "\r\n" + Entry + "\r\n");
+    EXPECT_FALSE(session.CallInHand());
 }
 
 // Any source of calls starts and stops one through the session: the window shows it as it
