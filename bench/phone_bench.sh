@@ -8,6 +8,7 @@
 # times its threads ran, /proc/<pid>/task/*/schedstat) and its CPU as a share of one core,
 # median of each.
 # Builds nothing: give it a build folder (default: build/bench).
+# The times woken are counted over the same IDLE_SECONDS for every instance.
 # Usage: bench/phone_bench.sh [build-dir]    (RUNS=3, IDLE_SECONDS=300 may be set)
 set -euo pipefail
 export LC_ALL=C
@@ -75,7 +76,7 @@ for key in "${!pid_of[@]}"; do
   wall=$((${EPOCHREALTIME/./} - ${wall_start[$key]}))
   who="${key%%[0-9]*}"
   cpu[$who]+="$(awk -v c="$((ns_end - ns_start))" -v w="$wall" 'BEGIN { print 100 * c / (w * 1000) }')"$'\n'
-  wakes[$who]+="$(awk -v r="$((runs_end - runs_start))" -v w="$wall" 'BEGIN { print 60e6 * r / w }')"$'\n'
+  wakes[$who]+="$((runs_end - runs_start))"$'\n'
 done
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end; medians of $runs instances each, idle ${idle_seconds} s"
 echo
@@ -86,8 +87,8 @@ plain_cpu="$(printf '%s' "${cpu[plain]}" | median)"
 printf '| %-44s | %10s | %-10s | %-6s |\n' figure value goal result
 printf '| %-44s | %10s | %-10s | %-6s |\n' --- --- --- ---
 awk -v ww="$watch_wakes" -v pw="$plain_wakes" -v wc="$watch_cpu" -v pc="$plain_cpu" 'BEGIN {
-  printf "| %-44s | %10.1f | %-10s | %-6s |\n", "wakes a minute, idle, watch = true", ww, "<= without", (ww <= pw) ? "pass" : "MISS"
-  printf "| %-44s | %10.1f | %-10s | %-6s |\n", "wakes a minute, idle, without", pw, "", ""
+  printf "| %-44s | %10d | %-10s | %-6s |\n", "times woken, idle, watch = true", ww, "<= without", (ww <= pw) ? "pass" : "MISS"
+  printf "| %-44s | %10d | %-10s | %-6s |\n", "times woken, idle, without", pw, "", ""
   printf "| %-44s | %10.4f | %-10s | %-6s |\n", "CPU idle, watch = true (% of core)", wc, "", ""
   printf "| %-44s | %10.4f | %-10s | %-6s |\n", "CPU idle, without (% of core)", pc, "", ""
 }'

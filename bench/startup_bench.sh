@@ -8,7 +8,8 @@
 #   - CPU used over 60 s of a timed call under Xvfb, as a share of one core.
 # The moment a window is shown comes from libshown_probe.so, preloaded into both programs.
 # Builds nothing: give it a build folder of the bench preset (default: build/bench).
-# Usage: bench/startup_bench.sh [build-dir]    (RUNS=10, CPU_SECONDS=60 may be set)
+# Usage: bench/startup_bench.sh [build-dir]    (RUNS=10, CPU_SECONDS=60 may be set; PLAN=FILE
+#   puts that plan beside every log, say one with [phone] watch = true)
 set -euo pipefail
 export LC_ALL=C
 
@@ -53,6 +54,7 @@ new_folder() {
   dir="$(mktemp -d "$scratch/run.XXXXXX")"
   printf 'Voks  Day    Date         Start     Duration\r\n' >"$dir/voklog.txt"
   cp "$source_dir/data/ReadMe.txt" "$dir/ReadMe.txt"
+  [[ -z "${PLAN:-}" ]] || cp "$PLAN" "$dir/vokplan.toml"
   echo "$dir"
 }
 
