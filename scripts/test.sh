@@ -20,20 +20,26 @@ jobs="$(nproc)"
 step scripts/install-deps.sh --test
 scripts/check-format.sh
 
-# The sanitizers' and the fuzzers' trees are built beside the normal build and its tests, at
-# the lowest priority: they take the cores that the normal build's last steps and its tests
-# (which mostly wait on the program) leave idle, and the programs under test come first. In a
-# process group of their own, so that a failure stops them all.
-later_builds() {
-  for preset in sanitize fuzz; do
-    cmake --preset "$preset" >/dev/null
-    step nice -n 19 cmake --build --preset "$preset"
-  done
+# The sanitizers' and the fuzzers' trees are built beside the normal build and its tests, and
+# the sanitizers' tests run there too, at the lowest priority: they take the cores that the
+# normal build's last steps and its tests (which mostly wait on the program) leave idle, and
+# the programs under test come first. In a process group of their own, so that a failure
+# stops them all.
+later_steps() {
+  cmake --preset sanitize >/dev/null
+  step nice -n 19 cmake --build --preset sanitize
+  cmake --preset fuzz >/dev/null
+  step nice -n 19 cmake --build --preset fuzz >build/fuzz-build.log 2>&1 &
+  local fuzz_build=$!
+  step nice -n 19 ctest --preset sanitize -j "$jobs"
+  wait "$fuzz_build"
+  cat build/fuzz-build.log
 }
-export -f step later_builds
+export jobs
+export -f step later_steps
 mkdir -p build
-later_log="build/later-builds.log"
-setsid bash -c 'set -euo pipefail; later_builds' >"$later_log" 2>&1 &
+later_log="build/later-steps.log"
+setsid bash -c 'set -euo pipefail; later_steps' >"$later_log" 2>&1 &
 later=$!
 trap 'kill -- "-$later" 2>/dev/null || true' EXIT
 
@@ -44,6 +50,4 @@ wait "$later" || { cat "$later_log"; exit 1; }
 trap - EXIT
 cat "$later_log"
 
-for preset in sanitize fuzz; do
-  step ctest --preset "$preset" -j "$jobs"
-done
+step ctest --preset fuzz -j "$jobs"
