@@ -7,9 +7,11 @@
 #   - instructions to the shown main window under callgrind (offscreen);
 #   - CPU used over 60 s of a timed call under Xvfb, as a share of one core.
 # The moment a window is shown comes from libshown_probe.so, preloaded into both programs.
+# Given a second build folder, its program is measured beside in the same turns, against the
+# same bare window: the figures of two commits side by side in one run.
 # Builds nothing: give it a build folder of the bench preset (default: build/bench).
-# Usage: bench/startup_bench.sh [build-dir]    (RUNS=10, CPU_SECONDS=60 may be set; PLAN=FILE
-#   puts that plan beside every log, say one with [phone] watch = true)
+# Usage: bench/startup_bench.sh [build-dir] [other-build-dir]    (RUNS=10, CPU_SECONDS=60 may be
+#   set; PLAN=FILE puts that plan beside every log, say one with [phone] watch = true)
 set -euo pipefail
 export LC_ALL=C
 
@@ -18,9 +20,15 @@ build="$(realpath "${1:-$source_dir/build/bench}")"
 program="$build/app/VokTimer"
 bare="$build/bench/bare_windows"
 probe="$build/bench/libshown_probe.so"
+declare -A binary_of=([program]="$program" [bare]="$bare")
+programs=(program)
+if (($# > 1)); then
+  binary_of[other]="$(realpath "$2")/app/VokTimer"
+  programs+=(other)
+fi
 runs="${RUNS:-10}"
 cpu_seconds="${CPU_SECONDS:-60}"
-for file in "$program" "$bare" "$probe"; do
+for file in "${binary_of[@]}" "$probe"; do
   [[ -e "$file" ]] || { echo "missing $file: build the bench preset first" >&2; exit 1; }
 done
 for tool in Xvfb xdotool valgrind; do
@@ -46,6 +54,20 @@ trap cleanup EXIT
 for _ in $(seq 100); do [[ -S /tmp/.X11-unix/X$display_number ]] && break; sleep 0.1; done
 [[ -S /tmp/.X11-unix/X$display_number ]] || { echo "Xvfb did not start" >&2; exit 1; }
 xvfb_display=":$display_number"
+
+# fontconfig's caches of the run's own, filled before the first measured run. The system's
+# caches hold up only while every process sees the font folders' true times: one run under
+# libfaketime (as some tests run) writes them again with its own, and every start after it
+# scans every font (2,400 M instructions where the window takes 70 M).
+cat >"$scratch/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <cachedir>$scratch/fontconfig</cachedir>
+  <include>/etc/fonts/fonts.conf</include>
+</fontconfig>
+EOF
+export FONTCONFIG_FILE="$scratch/fonts.conf"
 
 # A working folder as the program finds it in use: a log (else a warning box comes first) and
 # the read-me. Every run gets a fresh one with the same contents.
@@ -90,22 +112,23 @@ class_line() {
   (cd "$dir" && QT_QPA_PLATFORM=offscreen SHOWN_PROBE_EXIT=1 SHOWN_PROBE_CLASSES=1 \
     LD_PRELOAD="$probe" exec timeout 60 "$1") 2>&1 | sed -n 's/^shown_probe_classes //p'
 }
-program_classes="$(class_line "$program")"
+# The first start also fills the fonts' caches.
 bare_classes="$(class_line "$bare")"
-echo "program's widgets: $program_classes"
-if [[ "$program_classes" == "$bare_classes" ]]; then
-  echo "bare's widgets:    the same"
-else
-  echo "bare's widgets:    $bare_classes (DIFFERENT)"
-fi
+for who in "${programs[@]}"; do
+  program_classes="$(class_line "${binary_of[$who]}")"
+  echo "$who's widgets: $program_classes"
+  if [[ "$program_classes" == "$bare_classes" ]]; then
+    echo "bare's widgets:    the same"
+  else
+    echo "bare's widgets:    $bare_classes (DIFFERENT)"
+  fi
+done
 
 # Start-up and memory: the two programs in turn, so that the machine's load falls on both alike.
 for platform in xcb offscreen; do
   for _ in $(seq "$runs"); do
-    for who in program bare; do
-      binary="$program"
-      [[ "$who" == bare ]] && binary="$bare"
-      line="$(probe_run "$platform" "$binary")"
+    for who in "${programs[@]}" bare; do
+      line="$(probe_run "$platform" "${binary_of[$who]}")"
       add_sample "ms_${platform}_$who" "$(field "$line" ms)"
       add_sample "mib_${platform}_$who" "$(awk '{ print $1 / 1024 }' <<<"$(field "$line" hwm_kib)")"
       widgets["$who"]="$(field "$line" widgets)"
@@ -126,12 +149,10 @@ callgrind_run() { # callgrind_run <binary> <folder>: prints the run's instructio
   sed -n 's/^summary: //p' "$dir/callgrind.out"
 }
 callgrind_pids=()
-for who in program bare; do
-  binary="$program"
-  [[ "$who" == bare ]] && binary="$bare"
+for who in "${programs[@]}" bare; do
   for _ in $(seq "$runs"); do
     dir="$(new_folder)"
-    callgrind_run "$binary" "$dir" >"$dir.ir_$who" &
+    callgrind_run "${binary_of[$who]}" "$dir" >"$dir.ir_$who" &
     callgrind_pids+=("$!")
     if ((${#callgrind_pids[@]} == 2)); then
       wait "${callgrind_pids[@]}"
@@ -140,7 +161,7 @@ for who in program bare; do
   done
 done
 ((${#callgrind_pids[@]} == 0)) || wait "${callgrind_pids[@]}"
-for who in program bare; do
+for who in "${programs[@]}" bare; do
   for file in "$scratch"/run*.ir_$who; do
     [[ -s "$file" ]] || { echo "a callgrind run of $who gave no summary" >&2; exit 1; }
     add_sample "ir_$who" "$(awk '{ print $1 / 1e6 }' "$file")"
@@ -158,13 +179,13 @@ cpu_ns() { # the time a process has run on a processor, user and system, in nano
   fi
 }
 declare -A pid_of
-for who in program bare; do
+for who in "${programs[@]}" bare; do
   for i in $(seq "$runs"); do
     dir="$(new_folder)"
-    if [[ "$who" == program ]]; then
-      (cd "$dir" && QT_QPA_PLATFORM=xcb DISPLAY="$xvfb_display" exec "$program" start) &
-    else
+    if [[ "$who" == bare ]]; then
       (cd "$dir" && QT_QPA_PLATFORM=xcb DISPLAY="$xvfb_display" exec "$bare") &
+    else
+      (cd "$dir" && QT_QPA_PLATFORM=xcb DISPLAY="$xvfb_display" exec "${binary_of[$who]}" start) &
     fi
     pid_of["$who$i"]=$!
     running+=("$!")
@@ -190,14 +211,15 @@ done
 timed_title="$(DISPLAY="$xvfb_display" xdotool getwindowname \
   "$(DISPLAY="$xvfb_display" xdotool search --onlyvisible --pid "${pid_of[program1]}" | head -n 1)")"
 
-echo "widgets at the first shown window: program ${widgets[program]}, bare ${widgets[bare]};" \
-  "shown: '${shown[program]}' and '${shown[bare]}'"
+for who in "${programs[@]}" bare; do
+  echo "$who: ${widgets[$who]} widgets at the first shown window, shown: '${shown[$who]}'"
+done
 echo "timed call's caption after ${cpu_seconds} s: '$timed_title'"
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end; medians of $runs runs each"
 echo
-row() { # row <figure> <key> <unit format> <ratio goal>
+row() { # row <figure> <key> <unit format> <ratio goal> <program>
   local program_median bare_median
-  program_median="$(median_of "${2}_program")"
+  program_median="$(median_of "${2}_$5")"
   bare_median="$(median_of "${2}_bare")"
   awk -v f="$1" -v p="$program_median" -v b="$bare_median" -v fmt="$3" -v goal="$4" 'BEGIN {
     ratio = (b > 0) ? p / b : 0
@@ -205,14 +227,18 @@ row() { # row <figure> <key> <unit format> <ratio goal>
     printf "| %-40s | " fmt " | " fmt " | %6.3f | <= %-7s | %-4s |\n", f, p, b, ratio, goal "x", result
   }'
 }
-printf '| %-40s | %10s | %10s | %6s | %-10s | %-4s |\n' figure VokTimer bare ratio goal result
-printf '| %-40s | %10s | %10s | %6s | %-10s | %-4s |\n' --- --- --- --- --- ---
-row "start-up to shown, Xvfb (ms)" ms_xcb "%10.1f" 1.15
-row "start-up to shown, offscreen (ms)" ms_offscreen "%10.1f" 1.15
-row "peak resident memory, Xvfb (MiB)" mib_xcb "%10.1f" 1.15
-row "peak resident memory, offscreen (MiB)" mib_offscreen "%10.1f" 1.15
-row "instructions to shown, callgrind (M)" ir "%10.1f" 1.15
-awk -v p="$(median_of cpu_program)" -v b="$(median_of cpu_bare)" 'BEGIN {
-  ratio = (b > 0) ? sprintf("%6.2f", p / b) : "     -"
-  printf "| %-40s | %10.3f | %10.3f | %s | %-10s | %-4s |\n", "CPU over a timed call, Xvfb (% of core)", p, b, ratio, "<= 0.2 %", (p <= 0.2) ? "pass" : "MISS"
-}'
+for who in "${programs[@]}"; do
+  ((${#programs[@]} == 1)) || echo "${binary_of[$who]}:"
+  printf '| %-40s | %10s | %10s | %6s | %-10s | %-4s |\n' figure VokTimer bare ratio goal result
+  printf '| %-40s | %10s | %10s | %6s | %-10s | %-4s |\n' --- --- --- --- --- ---
+  row "start-up to shown, Xvfb (ms)" ms_xcb "%10.1f" 1.15 "$who"
+  row "start-up to shown, offscreen (ms)" ms_offscreen "%10.1f" 1.15 "$who"
+  row "peak resident memory, Xvfb (MiB)" mib_xcb "%10.1f" 1.15 "$who"
+  row "peak resident memory, offscreen (MiB)" mib_offscreen "%10.1f" 1.15 "$who"
+  row "instructions to shown, callgrind (M)" ir "%10.1f" 1.15 "$who"
+  awk -v p="$(median_of "cpu_$who")" -v b="$(median_of cpu_bare)" 'BEGIN {
+    ratio = (b > 0) ? sprintf("%6.2f", p / b) : "     -"
+    printf "| %-40s | %10.3f | %10.3f | %s | %-10s | %-4s |\n", "CPU over a timed call, Xvfb (% of core)", p, b, ratio, "<= 0.2 %", (p <= 0.2) ? "pass" : "MISS"
+  }'
+  echo
+done
