@@ -3,10 +3,14 @@
 # What the panel icon costs a timed call: VokTimer timing a call with its icon on a panel beside
 # the same program with --no-tray, under one Xvfb, on a private session bus with the tests'
 # stand-in panel host (tests/e2e/panel_host.py), which reads an item's properties again at
-# every change signal as a panel does. RUNS instances of each at once, each in its own folder;
-# CPU over CALL_SECONDS of the call, as a share of one core, median of each.
+# every change signal as a panel does. Beside them the same program idle with its icon: how
+# often it wakes when nothing happens. RUNS instances of each at once, each in its own folder;
+# over CALL_SECONDS, CPU as a share of one core and wake-ups (every thread's runs on a
+# processor) a minute, median of each.
+# Given a second build folder, its program runs beside in each of the three ways, in the same
+# run: the figures of two commits side by side.
 # Builds nothing: give it a build folder (default: build/bench).
-# Usage: bench/panel_bench.sh [build-dir]    (RUNS=3, CALL_SECONDS=600 may be set)
+# Usage: bench/panel_bench.sh [build-dir] [other-build-dir]    (RUNS=3, CALL_SECONDS=600 may be set)
 set -euo pipefail
 export LC_ALL=C
 if [[ -z "${VOK_PRIVATE_BUS:-}" ]]; then
@@ -15,10 +19,17 @@ fi
 
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(realpath "${1:-$source_dir/build/bench}")"
-program="$build/app/VokTimer"
+declare -A program_of=([this]="$build/app/VokTimer")
+builds=(this)
+if (($# > 1)); then
+  program_of[other]="$(realpath "$2")/app/VokTimer"
+  builds+=(other)
+fi
 runs="${RUNS:-3}"
 call_seconds="${CALL_SECONDS:-600}"
-[[ -x "$program" ]] || { echo "missing $program: build it first" >&2; exit 1; }
+for b in "${builds[@]}"; do
+  [[ -x "${program_of[$b]}" ]] || { echo "missing ${program_of[$b]}: build it first" >&2; exit 1; }
+done
 host() { /usr/bin/python3 "$source_dir/tests/e2e/panel_host.py" "$@"; }
 
 source "$source_dir/bench/bench_display.sh"
@@ -28,18 +39,23 @@ running+=("$!")
 for _ in $(seq 100); do grep -q serving "$scratch/host.log" && break; sleep 0.1; done
 
 cpu_ns() { cut -d' ' -f1 "/proc/$1/schedstat"; }
+# Times any of its threads was put on a processor: each is a wake-up.
+wakeups() { usage "$1" | cut -d' ' -f2; }
 
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at start, $(date -u '+%Y-%m-%d %H:%M UTC')"
 declare -A pid_of
-for who in icon plain; do
-  for i in $(seq "$runs"); do
-    dir="$(mktemp -d "$scratch/run.XXXXXX")"
-    printf 'Voks  Day    Date         Start     Duration\r\n' >"$dir/voklog.txt"
-    option=()
-    [[ "$who" == plain ]] && option=(--no-tray)
-    (cd "$dir" && QT_QPA_PLATFORM=xcb exec "$program" start "${option[@]}") &
-    pid_of["$who$i"]=$!
-    running+=("$!")
+for b in "${builds[@]}"; do
+  for who in icon plain idle; do
+    for i in $(seq "$runs"); do
+      dir="$(mktemp -d "$scratch/run.XXXXXX")"
+      printf 'Voks  Day    Date         Start     Duration\r\n' >"$dir/voklog.txt"
+      options=(start)
+      [[ "$who" == plain ]] && options+=(--no-tray)
+      [[ "$who" == idle ]] && options=()
+      (cd "$dir" && QT_QPA_PLATFORM=xcb exec "${program_of[$b]}" "${options[@]}") &
+      pid_of["${who}_$b$i"]=$!
+      running+=("$!")
+    done
   done
 done
 for key in "${!pid_of[@]}"; do
@@ -47,32 +63,45 @@ for key in "${!pid_of[@]}"; do
     { echo "instance $key showed no window" >&2; exit 1; }
 done
 # Every icon registered, then the calls settle past their first second.
-for _ in $(seq 100); do (($(host items | wc -l) == runs)) && break; sleep 0.1; done
-(($(host items | wc -l) == runs)) || { echo "only $(host items | wc -l) of $runs icons registered" >&2; exit 1; }
+icons=$((2 * runs * ${#builds[@]}))
+for _ in $(seq 100); do (($(host items | wc -l) == icons)) && break; sleep 0.1; done
+(($(host items | wc -l) == icons)) || { echo "only $(host items | wc -l) of $icons icons registered" >&2; exit 1; }
 sleep 2
-declare -A cpu_start wall_start
+declare -A cpu_start wall_start wake_start
 for key in "${!pid_of[@]}"; do
   wall_start[$key]="${EPOCHREALTIME/./}"
   cpu_start[$key]="$(cpu_ns "${pid_of[$key]}")"
+  wake_start[$key]="$(wakeups "${pid_of[$key]}")"
 done
 sleep "$call_seconds"
 declare -A samples
 for key in "${!pid_of[@]}"; do
   cpu_end="$(cpu_ns "${pid_of[$key]}")"
+  wake_end="$(wakeups "${pid_of[$key]}")"
   wall=$((${EPOCHREALTIME/./} - ${wall_start[$key]}))
-  samples[${key%%[0-9]*}]+="$(awk -v c="$((cpu_end - cpu_start[$key]))" -v w="$wall" 'BEGIN { print 100 * c / (w * 1000) }')"$'\n'
+  group="${key%%[0-9]*}"
+  samples[cpu_$group]+="$(awk -v c="$((cpu_end - cpu_start[$key]))" -v w="$wall" 'BEGIN { print 100 * c / (w * 1000) }')"$'\n'
+  samples[wake_$group]+="$(awk -v n="$((wake_end - wake_start[$key]))" -v w="$wall" 'BEGIN { print n * 60e6 / w }')"$'\n'
 done
 tooltip="$(host prop ToolTip)"
-echo "a tooltip after ${call_seconds} s: '$tooltip'"
+echo "the first registered icon's tooltip after ${call_seconds} s: '$tooltip'"
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end; medians of $runs instances each"
 echo
-icon="$(printf '%s' "${samples[icon]}" | median)"
-plain="$(printf '%s' "${samples[plain]}" | median)"
-printf '| %-44s | %10s | %-10s | %-6s |\n' figure value goal result
-printf '| %-44s | %10s | %-10s | %-6s |\n' --- --- --- ---
-awk -v i="$icon" -v p="$plain" 'BEGIN {
-  printf "| %-44s | %10.3f | %-10s | %-6s |\n", "CPU over the call with the icon (% of core)", i, "< 1 %", (i < 1) ? "pass" : "MISS"
-  printf "| %-44s | %10.3f | %-10s | %-6s |\n", "CPU over the call with --no-tray (% of core)", p, "", ""
-  r = (p > 0) ? i / p : 0
-  printf "| %-44s | %10.2f | %-10s | %-6s |\n", "ratio", r, "<= 1.5x", (r <= 1.5) ? "pass" : "MISS"
-}'
+median_of() { printf '%s' "${samples[$1]}" | median; }
+for b in "${builds[@]}"; do
+  ((${#builds[@]} == 1)) || echo "${program_of[$b]}:"
+  printf '| %-44s | %10s | %-10s | %-6s |\n' figure value goal result
+  printf '| %-44s | %10s | %-10s | %-6s |\n' --- --- --- ---
+  awk -v i="$(median_of "cpu_icon_$b")" -v p="$(median_of "cpu_plain_$b")" \
+    -v cw="$(median_of "wake_icon_$b")" -v ic="$(median_of "cpu_idle_$b")" \
+    -v iw="$(median_of "wake_idle_$b")" 'BEGIN {
+    printf "| %-44s | %10.3f | %-10s | %-6s |\n", "CPU over the call with the icon (% of core)", i, "< 1 %", (i < 1) ? "pass" : "MISS"
+    printf "| %-44s | %10.3f | %-10s | %-6s |\n", "CPU over the call with --no-tray (% of core)", p, "", ""
+    r = (p > 0) ? i / p : 0
+    printf "| %-44s | %10.2f | %-10s | %-6s |\n", "ratio", r, "<= 1.5x", (r <= 1.5) ? "pass" : "MISS"
+    printf "| %-44s | %10.1f | %-10s | %-6s |\n", "wake-ups a minute over the call with the icon", cw, "", ""
+    printf "| %-44s | %10.3f | %-10s | %-6s |\n", "CPU idle with the icon (% of core)", ic, "", ""
+    printf "| %-44s | %10.1f | %-10s | %-6s |\n", "wake-ups a minute, idle with the icon", iw, "", ""
+  }'
+  echo
+done

@@ -35,9 +35,6 @@ for stand_in in modem_manager gnome_calls; do
   grep -qx ready "$scratch/$stand_in.out" || { echo "the stand-in $stand_in did not start" >&2; exit 1; }
 done
 
-# Over every thread: CPU nanoseconds and times run.
-usage() { cat /proc/"$1"/task/*/schedstat | awk '{ ns += $1; runs += $3 } END { print ns, runs }'; }
-
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at start, $(date -u '+%Y-%m-%d %H:%M UTC')"
 declare -A pid_of
 for who in watch plain; do
