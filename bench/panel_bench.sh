@@ -99,7 +99,7 @@ for b in "${builds[@]}"; do
     printf "| %-44s | %10.3f | %-10s | %-6s |\n", "CPU over the call with --no-tray (% of core)", p, "", ""
     r = (p > 0) ? i / p : 0
     printf "| %-44s | %10.2f | %-10s | %-6s |\n", "ratio", r, "<= 1.5x", (r <= 1.5) ? "pass" : "MISS"
-    printf "| %-44s | %10.1f | %-10s | %-6s |\n", "wake-ups a minute over the call with the icon", cw, "", ""
+    printf "| %-44s | %10.1f | %-10s | %-6s |\n", "wake-ups a minute, the call with the icon", cw, "", ""
     printf "| %-44s | %10.3f | %-10s | %-6s |\n", "CPU idle with the icon (% of core)", ic, "", ""
     printf "| %-44s | %10.1f | %-10s | %-6s |\n", "wake-ups a minute, idle with the icon", iw, "", ""
   }'
