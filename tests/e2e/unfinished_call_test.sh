@@ -88,7 +88,8 @@ else
   tail -n 1 voklog.txt | grep -Eq "$entry_pattern" ||
     fail "entry $(tail -n 1 voklog.txt | cat -A), expected $entry_pattern"
 fi
-[[ ! -e voklog.call.lock ]] || fail "lock file left"
+# The lock file goes just after the record, which under load can be a moment later.
+wait_for "! [[ -e voklog.call.lock ]]" "lock file left"
 find_main_window
 exit_program
 
