@@ -59,7 +59,7 @@ set_clock() { printf '@%s\n' "$1" >"$clock"; }
 # The program's environment for its clock (a sanitizer build refuses a preloaded library ahead
 # of its runtime unless told it may); env runs the program in its own place, so app_pid is the
 # program's.
-under_clock=(env FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1 LD_PRELOAD="$faketime_library"
+under_clock=(env FAKETIME_TIMESTAMP_FILE="$clock" FAKETIME_NO_CACHE=1 NO_FAKE_STAT=1 LD_PRELOAD="$faketime_library"
   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
 run_program() {
   "${under_clock[@]}" "$program" "$@" 2>>"$work/program.err" &

@@ -131,7 +131,7 @@ dunst)
   sent() { grep -c 'member=Notify' "$work/notify.log" || true; }
   export -f sent
   # Ten seconds before midnight: the start-up count comes before it even on a loaded machine.
-  FAKETIME="@2027-01-02 23:59:50" LD_PRELOAD="$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 | head -n 1)" \
+  FAKETIME="@2027-01-02 23:59:50" NO_FAKE_STAT=1 LD_PRELOAD="$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 | head -n 1)" \
     start_program
   find_main_window
   wait_for "(( \$(displayed) == 1 ))" "no pace notice"

@@ -25,7 +25,7 @@ trap '[[ -n "$notice_pid" ]] && kill "$notice_pid" 2>/dev/null; cleanup' EXIT
 # Starts the program with its wall clock at this moment, running on from there.
 start_at() {
   launched_at=$EPOCHREALTIME
-  FAKETIME="@$1" LD_PRELOAD="$faketime_library" \
+  FAKETIME="@$1" NO_FAKE_STAT=1 LD_PRELOAD="$faketime_library" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$program" &
   app_pid=$!
   find_main_window

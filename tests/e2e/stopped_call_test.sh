@@ -14,7 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 faketime_library="$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 | head -n 1)"
 # Monday 10:00 as the program's wall clock: a Daytime call, whatever the real hour.
 run_at_ten() {
-  FAKETIME="@2026-12-14 10:00:00" LD_PRELOAD="$faketime_library" \
+  FAKETIME="@2026-12-14 10:00:00" NO_FAKE_STAT=1 LD_PRELOAD="$faketime_library" \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$@"
 }
 status() { "$program" --status "$@"; }

@@ -21,7 +21,7 @@ recorded_ms() { awk -F'\t' '{ print $8 + 0 }' voklog.call; }
 cd "$work"
 printf 'Voks  Day    Date         Start     Duration\r\n' >voklog.txt
 # A sanitizer build refuses a preloaded library ahead of its runtime unless told it may.
-FAKETIME="@2026-12-14 10:00:00 x10" LD_PRELOAD="$faketime_library" \
+FAKETIME="@2026-12-14 10:00:00 x10" NO_FAKE_STAT=1 LD_PRELOAD="$faketime_library" \
   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$program" &
 app_pid=$!
 find_main_window

@@ -232,7 +232,7 @@ period_json() { # period_json <voksLeft> <hoursMinutes> <voksPerDayLeft> <runsOu
 # id in /dev/shm, and one left there by a wrapper that was killed makes a later one of the same
 # id refuse to run ("sem_open: File exists").
 faketime_library="$(ls /usr/lib/*/faketime/libfaketimeMT.so.1 | head -n 1)"
-on_the_16th=(FAKETIME='2026-12-16 12:00:00' LD_PRELOAD="$faketime_library")
+on_the_16th=(FAKETIME='2026-12-16 12:00:00' NO_FAKE_STAT=1 LD_PRELOAD="$faketime_library")
 period_names=(slow fast)
 period_logs=("$log562" "${log562}400    Thu   10/12/26   09:00:00   03:20:00"$'\r\n')
 period_outs=("$(period_json 562 9:22 35 null)" "$(period_json 162 2:42 10 '"2026-12-22"')")
