@@ -6,6 +6,7 @@
 #include "session/CallSession.h"
 
 #include <QString>
+#include <QTimer>
 
 namespace vok::ui {
 
@@ -20,10 +21,24 @@ QString ServiceName(PhoneSource source) {
                                         : QStringLiteral("GNOME Calls");
 }
 
+ClockReading ReadingNow(Clock& clock) {
+    return {clock.LocalNow(), clock.BootClockMs()};
+}
+
+std::unique_ptr<PhoneCallWatch> MakePhoneWatcher(PhoneCallEvents events,
+                                                 PhoneCallWatch::Runner runner) {
+    return std::make_unique<PhoneWatcher>(std::move(events), std::move(runner));
+}
+
 } // namespace
 
 PhoneTiming::PhoneTiming(CallSession& session, Notifier& notifier, Runner runner)
-    : session_(session), notifier_(notifier), runner_(std::move(runner)) {
+    : PhoneTiming(session, notifier, std::move(runner), MakePhoneWatcher) {}
+
+PhoneTiming::PhoneTiming(CallSession& session, Notifier& notifier, Runner runner,
+                         PhoneCallWatch::Maker makeWatch)
+    : session_(session), notifier_(notifier), runner_(std::move(runner)),
+      makeWatch_(std::move(makeWatch)) {
     session_.Watch(*this);
 }
 
@@ -57,7 +72,7 @@ void PhoneTiming::FollowPlan() {
         events.Ended = [this] { Ended(); };
         events.Lost = [this](PhoneSource source) { Lost(source); };
         events.Unrecognised = [this](PhoneSource source) { Unrecognised(source); };
-        watcher_ = std::make_unique<PhoneWatcher>(std::move(events), runner_);
+        watcher_ = makeWatch_(std::move(events), runner_);
         watcher_->CountIncoming(phone.Incoming);
         watcher_->Begin();
         return;
@@ -65,9 +80,20 @@ void PhoneTiming::FollowPlan() {
     watcher_->CountIncoming(phone.Incoming);
 }
 
+bool PhoneTiming::WatchedEntryOnOffer() const {
+    const SessionCall* call = session_.Call();
+    return call && call->StoppedAt && call->Record.Source != CallSource::Hand;
+}
+
 void PhoneTiming::Answered(PhoneSource source) {
-    // A call in hand is the user's (or still offered): the watched calls going on are left
-    // alone, and not timed later either.
+    // A charged call seen answered is not forgotten behind the box of the one before: it waits
+    // for that entry's answer, behind any other waiting call.
+    if (following_ && (WatchedEntryOnOffer() || !waiting_.empty())) {
+        waiting_.push_back({SourceOf(source), ReadingNow(session_.Clocks()), std::nullopt});
+        return;
+    }
+    // A call in hand is the user's: the watched calls going on are left alone, and not timed
+    // later either.
     bool started = false;
     try {
         started = following_ && !session_.CallInHand() && session_.Start(SourceOf(source));
@@ -83,15 +109,64 @@ void PhoneTiming::Answered(PhoneSource source) {
 }
 
 void PhoneTiming::Ended() {
+    if (!waiting_.empty() && !waiting_.back().EndedAt) {
+        waiting_.back().EndedAt = ReadingNow(session_.Clocks());
+        return;
+    }
     if (!timing_ || !session_.Running()) {
         return;
     }
+    StopTiming(std::nullopt);
+}
+
+void PhoneTiming::StopTiming(const std::optional<ClockReading>& endedAt) {
     stopping_ = true;
     struct Done {
         bool& flag;
         ~Done() { flag = false; }
     } done{stopping_};
-    session_.Stop(session_.TalliedPlan().Phone.Ask);
+    const bool ask = session_.TalliedPlan().Phone.Ask;
+    if (endedAt) {
+        session_.StopAt(ask, *endedAt);
+    } else {
+        session_.Stop(ask);
+    }
+}
+
+void PhoneTiming::StartWaiting() {
+    if (waiting_.empty()) {
+        return;
+    }
+    // A count without watch = true, or a call started by hand meanwhile, which keeps its
+    // precedence: the waiting calls are left untimed.
+    if (!following_ || session_.CallInHand()) {
+        LeaveUntimed();
+        return;
+    }
+    const WaitingCall next = waiting_.front();
+    waiting_.pop_front();
+    bool started = false;
+    try {
+        started = session_.StartAt(next.Source, next.AnsweredAt);
+    } catch (...) {
+        LeaveUntimed();
+        throw;
+    }
+    if (!started) {
+        LeaveUntimed();
+        return;
+    }
+    timing_ = true;
+    if (next.EndedAt) {
+        StopTiming(next.EndedAt);
+    }
+}
+
+void PhoneTiming::LeaveUntimed() {
+    waiting_.clear();
+    if (watcher_) {
+        watcher_->TimingStopped();
+    }
 }
 
 void PhoneTiming::CallStopped() {
@@ -104,6 +179,12 @@ void PhoneTiming::CallStopped() {
 void PhoneTiming::CallEnded() {
     timing_ = false;
     lostTold_ = false;
+    if (waiting_.empty()) {
+        return;
+    }
+    // Once the Stop that tells this is through: the next call's Stop is not taken for a
+    // repeat of this one, and every observer hears this end before the next start.
+    QTimer::singleShot(0, &later_, [this] { runner_([this] { StartWaiting(); }); });
 }
 
 void PhoneTiming::Lost(PhoneSource source) {

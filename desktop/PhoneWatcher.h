@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/PhoneCalls.h"
+#include "desktop/PhoneCallWatch.h"
 
 #include <functional>
 #include <memory>
@@ -16,18 +17,18 @@ class ModemManagerReader;
 // polling, no timer). Nothing is looked at before Begin, so the owner starts it once the
 // window is shown. The events come from Qt's event loop, each run through the runner given
 // (the windows' handler guard).
-class PhoneWatcher {
+class PhoneWatcher : public PhoneCallWatch {
 public:
     PhoneWatcher(PhoneCallEvents events, std::function<void(const std::function<void()>&)> runner);
-    ~PhoneWatcher();
+    ~PhoneWatcher() override;
     PhoneWatcher(const PhoneWatcher&) = delete;
     PhoneWatcher& operator=(const PhoneWatcher&) = delete;
 
-    void Begin();
+    void Begin() override;
     // Whether an incoming call answered from now on is timed (the plan's choice).
-    void CountIncoming(bool counted) { calls_.CountIncoming(counted); }
+    void CountIncoming(bool counted) override { calls_.CountIncoming(counted); }
     // The user's Stop ended the timing: the calls going on are not timed again.
-    void TimingStopped() { calls_.TimingStopped(); }
+    void TimingStopped() override { calls_.TimingStopped(); }
     // A watched call is being timed.
     bool Timing() const { return calls_.Timing(); }
 

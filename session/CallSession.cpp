@@ -153,6 +153,14 @@ void CallSession::StartAfresh() {
 }
 
 bool CallSession::Start(CallSource source) {
+    return StartCall(source, std::nullopt);
+}
+
+bool CallSession::StartAt(CallSource source, const ClockReading& answeredAt) {
+    return StartCall(source, answeredAt);
+}
+
+bool CallSession::StartCall(CallSource source, const std::optional<ClockReading>& startedAt) {
     if (call_) {
         return false;
     }
@@ -163,7 +171,11 @@ bool CallSession::Start(CallSource source) {
     if (call_) {
         return false;
     }
-    call_ = SessionCall{StartedCall(source), std::nullopt, std::nullopt, false};
+    // One reading, after any box the count opened, gives the entry's day, date, start time
+    // and band: a box left open past midnight must not give yesterday's date with today's
+    // time.
+    const ClockReading start = startedAt ? *startedAt : ReadClocks();
+    call_ = SessionCall{StartedCall(source, start), std::nullopt, std::nullopt, false};
     // Kept before the first tick, so that a tick's failure cannot leave the call unkept.
     kept_.Begin(call_->Record);
     Tell([](SessionObserver& observer) { observer.CallStarted(); });
@@ -171,11 +183,7 @@ bool CallSession::Start(CallSource source) {
     return true;
 }
 
-CallRecord CallSession::StartedCall(CallSource source) const {
-    // One reading, after any box the count opened, gives the entry's day, date, start time
-    // and band: a box left open past midnight must not give yesterday's date with today's
-    // time.
-    const ClockReading start = ReadClocks();
+CallRecord CallSession::StartedCall(CallSource source, const ClockReading& start) const {
     CallRecord record;
     record.Start = start.Local;
     record.Day = FormatDateTime("ddd", start.Local);
@@ -202,6 +210,14 @@ CallUse CallSession::TickAt(std::int64_t nowMs) {
 }
 
 void CallSession::Stop(bool ask) {
+    StopCall(ask, std::nullopt);
+}
+
+void CallSession::StopAt(bool ask, const ClockReading& endedAt) {
+    StopCall(ask, endedAt);
+}
+
+void CallSession::StopCall(bool ask, const std::optional<ClockReading>& endedAt) {
     // Without a call there is nothing to offer; a Stop from another source while this one's
     // question is open leaves the call to this one.
     if (!call_ || stopping_) {
@@ -210,7 +226,7 @@ void CallSession::Stop(bool ask) {
     stopping_ = true;
     const auto done = qScopeGuard([this] { stopping_ = false; });
     if (!call_->StoppedAt) {
-        call_->StoppedAt = ReadClocks();
+        call_->StoppedAt = endedAt ? *endedAt : ReadClocks();
         Tell([](SessionObserver& observer) { observer.CallStopped(); });
     }
     SessionCall& call = *call_;

@@ -129,6 +129,10 @@ public:
     // already in hand is left alone (false), so a call started by hand stays the user's. Where
     // any source of calls starts one.
     bool Start(CallSource source = CallSource::Hand);
+    // As Start, for a call that began at answeredAt, an earlier reading: its band, date, start
+    // time and boot-clock start are those of that moment (a watched call answered while the
+    // entry of another was on offer).
+    bool StartAt(CallSource source, const ClockReading& answeredAt);
     // The call's figures at the boot clock's reading nowMs, kept on disk when its units
     // changed.
     CallUse TickAt(std::int64_t nowMs);
@@ -136,6 +140,8 @@ public:
     // (then it is logged as if Yes were answered); then counts the log. Carries on from the
     // last stage done when called again after a failure. Where any source of calls stops one.
     void Stop(bool ask = true);
+    // As Stop, for a call that ended at endedAt, an earlier reading.
+    void StopAt(bool ask, const ClockReading& endedAt);
     void Hush();
     // Offers an entry made by hand for the log and appends it when wanted (no call record).
     void OfferEntry(const std::string& entry);
@@ -165,7 +171,9 @@ private:
 
     ClockReading ReadClocks() const;
     void PlanFailedWith(const VokError& error);
-    CallRecord StartedCall(CallSource source) const;
+    bool StartCall(CallSource source, const std::optional<ClockReading>& startedAt);
+    CallRecord StartedCall(CallSource source, const ClockReading& start) const;
+    void StopCall(bool ask, const std::optional<ClockReading>& endedAt);
     // The record an ended program left; one that cannot be read is moved aside and reported.
     static std::optional<CallRecord> ReadUnfinishedCall(const std::string& recordPath);
     void OfferRecord(CallRecord& record, const std::string& recordPath);
