@@ -20,6 +20,9 @@
 #                 internet call of GNOME Calls alone is timed too
 #   hand          a call started by hand: a watched call answered meanwhile leaves it alone,
 #                 and the user's Stop also ends a watched call's timing
+#   behind        a call answered while the last call's entry is offered: timed from its
+#                 answer once the entry is answered; one that also ends meanwhile is offered
+#                 at once, from its answer to its end
 #   nowatch       without watch = true: nothing looked at, nothing timed
 #   window        the window times the call, read over the accessibility bus, and offers its
 #                 entry
@@ -187,6 +190,16 @@ modem_call() {
   [[ $direction == out ]] && tell modem state "$call" ringing-out >/dev/null
   set_clock "2026-12-14 10:00:00"
   tell modem state "$call" active >/dev/null
+  echo "$call"
+}
+# An outgoing call of the modem answered at TIME; waits until the program has seen it.
+answered_at() {
+  local call
+  call="$(tell modem add out dialing)"
+  call="${call#call }"
+  set_clock "2026-12-14 $1"
+  tell modem state "$call" active >/dev/null
+  sleep 1 # its answer seen, which shows nothing while an entry is offered
   echo "$call"
 }
 end_modem_call() {
@@ -458,6 +471,40 @@ hand)
   tell modem state 1 terminated >/dev/null
   nothing_timed "the call's end after Stop"
   expect_log "hand" "$(entry 2 09:59:30 00:01:00)" "$(entry 2 10:10:00 00:00:30)"
+  ;;
+behind)
+  watch_modem
+  # Answered at 10:01:30 while the first call's entry is offered, which is answered at 10:02:00.
+  first="$(modem_call out)"
+  wait_record "behind"
+  end_modem_call "$first" 10:01:05
+  dialog_named Confirm >/dev/null || fail "behind: the first call's end offers no entry"
+  second="$(answered_at 10:01:30)"
+  set_clock "2026-12-14 10:02:00"
+  answer_dialog Confirm
+  # The first call's record goes as the second's comes.
+  wait_for "grep -q \$'\\t10:01:30\\t' voklog.call 2>/dev/null" "behind: the second call is not timed"
+  expect_record 10:01:30 modem "behind, the second call"
+  end_modem_call "$second" 10:02:35
+  answer_offer "behind, the second call"
+  expect_log "behind" "$four" "$(entry 4 10:01:30 00:01:05)"
+  # Answered at 10:11:00 and ended at 10:12:05 while the entry of the call before is offered:
+  # offered at once when that entry is answered, at 10:13:00.
+  third="$(answered_at 10:10:00)"
+  wait_record "behind, the third call"
+  end_modem_call "$third" 10:10:30
+  box="$(dialog_named Confirm)" || fail "behind: the third call's end offers no entry"
+  fourth="$(answered_at 10:11:00)"
+  end_modem_call "$fourth" 10:12:05
+  sleep 1 # its end seen
+  set_clock "2026-12-14 10:13:00"
+  xdotool windowfocus --sync "$box" key Return
+  wait_for "! xdotool search --onlyvisible --name '^Confirm\$' | grep -qx '$box'" \
+    "behind: the third call's entry stays offered"
+  answer_offer "behind, the fourth call"
+  expect_log "behind" "$four" "$(entry 4 10:01:30 00:01:05)" "$(entry 2 10:10:00 00:00:30)" \
+    "$(entry 4 10:11:00 00:01:05)"
+  expect_status "586 Voks left (9:46)" "behind"
   ;;
 nowatch)
   rm vokplan.toml
