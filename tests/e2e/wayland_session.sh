@@ -3,7 +3,8 @@
 # refuses root); the program as its Wayland client (QT_QPA_PLATFORM=wayland), read and worked
 # through the accessibility bus of a private session bus, as xdotool cannot reach a Wayland
 # window; screenshots with grim, keys with wtype. The caller runs under dbus-run-session.
-# Sets: work (removed at the end), WAYLAND_DISPLAY, app_pid (the running program).
+# Sets: work (removed at the end), WAYLAND_DISPLAY, app_pid (the running program); with
+# program_env set (env and its settings), the program runs in that environment.
 
 fail() {
   echo "FAIL: $*" >&2
@@ -99,7 +100,15 @@ print(f"{sum(a[i:i + 3] != b[i:i + 3] for i in range(0, len(a), step)) / (len(a)
 PYTHON
 }
 
+# The program's environment, if any: env and its settings.
+program_env=()
 start_program() {
-  "$program" "$@" 2>"$work/program.err" &
+  "${program_env[@]}" "$program" "$@" 2>"$work/program.err" &
   app_pid=$!
+}
+exit_program() {
+  tree press Exit "push button"
+  wait_for "! kill -0 $app_pid 2>/dev/null" "Exit did not end the program"
+  wait "$app_pid" || fail "the program ended with status $?"
+  app_pid=""
 }

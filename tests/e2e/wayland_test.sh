@@ -10,13 +10,21 @@
 #   panel    beside a panel host, the icon registers and `min` takes the window to it, though
 #            the compositor never minimises; the icon's menu shows it again;
 #   nopanel  without a panel, `min` asks the compositor to minimise (sway refuses: the window
-#            stays) and the program runs on.
+#            stays) and the program runs on;
+#   phone    with [phone] watch = true, the stand-in ModemManager's outgoing call answered at
+#            10:00:00 on a Monday and ended 65 s later, under a clock the test sets: the window
+#            times it, offers its entry, answered Yes with a key, and the log holds its exact
+#            line (4 Voks).
 set -euo pipefail
 # Never the desktop's own session bus: a bus of this test's own, gone when it ends.
 source "$(dirname "${BASH_SOURCE[0]}")/private_session.sh"
 program="$(realpath "$1")"
 mode="$2"
 here="$(realpath "$(dirname "${BASH_SOURCE[0]}")")"
+# The stand-in ModemManager's private bus, taken for the system bus, beside the session's own.
+if [[ $mode == phone && "${VOK_PHONE_BUSES:-}" != 1 ]]; then
+  VOK_PHONE_BUSES=1 exec bash "$here/../phone/phone_buses.sh" --system bash "$0" "$@"
+fi
 
 source "$here/wayland_session.sh"
 header=$'Voks  Day    Date         Start     Duration\r'
@@ -67,10 +75,7 @@ window)
   [[ "$(entries)" -eq 2 ]] || fail "no entry for the call entered by hand: $(cat -A voklog.txt)"
   tail -n 1 voklog.txt | grep -Eq $' +5\r$' || fail "entered call: $(tail -n 1 voklog.txt | cat -A)"
 
-  tree press Exit "push button"
-  wait_for "! kill -0 $app_pid 2>/dev/null" "Exit did not end the program"
-  wait "$app_pid" || fail "the program ended with status $?"
-  app_pid=""
+  exit_program
   ;;
 period)
   printf '%s\n' "$header" >voklog.txt
@@ -110,6 +115,38 @@ nopanel)
   sleep 5.5 # past the wait for a panel
   main_window_shown || fail "the window is gone without a panel to reach it from"
   kill -0 "$app_pid" || fail "the program ended"
+  ;;
+phone)
+  source "$here/../phone/scripted_calls.sh"
+  printf '%s\n' "$header" >voklog.txt
+  printf '[phone]\nwatch = true\n' >vokplan.toml
+  set_clock "2026-12-14 09:59:00"
+  stand_in modem modem_manager.py
+  helpers+=("${stand_in_pid[modem]}")
+  program_env=("${under_clock[@]}")
+  start_program
+  wait_for main_window_shown "no main window"
+  wait_looked_at modem ListCalls
+  call="$(modem_call out)"
+  wait_for "[[ -f voklog.call ]]" "the answered call is not timed"
+  wait_field "Start Time" "10:00:00" "the call's start"
+  set_clock "2026-12-14 10:00:30"
+  wait_field "Elapsed Time (secs)" "00:00:3[0-9]" "the call timed"
+  wait_field "Voks Left Now" "598" "the Voks left now"
+  window_shown " 9:58 : Vok Timer" || fail "caption during the call: $(tree windows | tr '\n' ';')"
+  end_modem_call "$call" 10:01:05
+  wait_shown Confirm
+  logged="$(entry 4 10:00:00 00:01:05)"
+  # The box's text is read out whole, a line at a time: the entry is its last.
+  dump="$(tree dump)"
+  grep -Fxq "$logged||" <<<"$dump" || fail "the offer does not show the entry: $(grep -A4 '^Confirm: label' <<<"$dump")"
+  focus_window Confirm
+  wtype -s 300 -k Return # Yes, the box's default
+  wait_not_shown Confirm
+  wait_for "! [[ -f voklog.call ]]" "the call's record stays after its entry"
+  cmp -s voklog.txt <(printf '%s\n%s\r\n' "$header" "$logged") || fail "the log is $(cat -A voklog.txt)"
+  ! grep -q "$number" voklog.txt "$work/program.err" || fail "the phone number is written"
+  exit_program
   ;;
 *) fail "unknown mode $mode" ;;
 esac
