@@ -36,21 +36,15 @@ for stand_in in modem_manager gnome_calls; do
 done
 
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at start, $(date -u '+%Y-%m-%d %H:%M UTC')"
-declare -A pid_of
 for who in watch plain; do
   for i in $(seq "$runs"); do
     dir="$(mktemp -d "$scratch/run.XXXXXX")"
     printf 'Voks  Day    Date         Start     Duration\r\n' >"$dir/voklog.txt"
     [[ "$who" == watch ]] && printf '[phone]\nwatch = true\n' >"$dir/vokplan.toml"
-    (cd "$dir" && QT_QPA_PLATFORM=xcb exec "$program" --no-tray) &
-    pid_of["$who$i"]=$!
-    running+=("$!")
+    launch "$who$i" "$dir" "$program" --no-tray
   done
 done
-for key in "${!pid_of[@]}"; do
-  timeout 60 xdotool search --sync --onlyvisible --pid "${pid_of[$key]}" >/dev/null ||
-    { echo "instance $key showed no window" >&2; exit 1; }
-done
+await_windows
 # Every watching instance has read both services' calls, then all settle.
 for _ in $(seq 200); do
   (($(grep -c '^method ListCalls$' "$scratch/modem_manager.err") >= runs)) &&
@@ -60,20 +54,13 @@ done
 (($(grep -c '^method ListCalls$' "$scratch/modem_manager.err") >= runs)) ||
   { echo "not every instance watches ModemManager" >&2; exit 1; }
 sleep 5
-declare -A start_of wall_start
-for key in "${!pid_of[@]}"; do
-  wall_start[$key]="${EPOCHREALTIME/./}"
-  start_of[$key]="$(usage "${pid_of[$key]}")"
-done
-sleep "$idle_seconds"
+measure_over "$idle_seconds" usage
 declare -A cpu wakes
 for key in "${!pid_of[@]}"; do
-  read -r ns_end runs_end <<<"$(usage "${pid_of[$key]}")"
-  read -r ns_start runs_start <<<"${start_of[$key]}"
-  wall=$((${EPOCHREALTIME/./} - ${wall_start[$key]}))
+  read -r ns runs_grown <<<"${grown[$key]}"
   who="${key%%[0-9]*}"
-  cpu[$who]+="$(awk -v c="$((ns_end - ns_start))" -v w="$wall" 'BEGIN { print 100 * c / (w * 1000) }')"$'\n'
-  wakes[$who]+="$((runs_end - runs_start))"$'\n'
+  cpu[$who]+="$(core_share "$ns" "${wall_us[$key]}")"$'\n'
+  wakes[$who]+="$runs_grown"$'\n'
 done
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end; medians of $runs instances each, idle ${idle_seconds} s"
 echo
