@@ -41,9 +41,13 @@ for _ in $(seq 100); do grep -q serving "$scratch/host.log" && break; sleep 0.1;
 cpu_ns() { cut -d' ' -f1 "/proc/$1/schedstat"; }
 # Times any of its threads was put on a processor: each is a wake-up.
 wakeups() { usage "$1" | cut -d' ' -f2; }
+cpu_and_wakeups() {
+  local ns
+  ns="$(cpu_ns "$1")" || return
+  echo "$ns $(wakeups "$1")"
+}
 
 echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at start, $(date -u '+%Y-%m-%d %H:%M UTC')"
-declare -A pid_of
 for b in "${builds[@]}"; do
   for who in icon plain idle; do
     for i in $(seq "$runs"); do
@@ -52,36 +56,23 @@ for b in "${builds[@]}"; do
       options=(start)
       [[ "$who" == plain ]] && options+=(--no-tray)
       [[ "$who" == idle ]] && options=()
-      (cd "$dir" && QT_QPA_PLATFORM=xcb exec "${program_of[$b]}" "${options[@]}") &
-      pid_of["${who}_$b$i"]=$!
-      running+=("$!")
+      launch "${who}_$b$i" "$dir" "${program_of[$b]}" "${options[@]}"
     done
   done
 done
-for key in "${!pid_of[@]}"; do
-  timeout 60 xdotool search --sync --onlyvisible --pid "${pid_of[$key]}" >/dev/null ||
-    { echo "instance $key showed no window" >&2; exit 1; }
-done
+await_windows
 # Every icon registered, then the calls settle past their first second.
 icons=$((2 * runs * ${#builds[@]}))
 for _ in $(seq 100); do (($(host items | wc -l) == icons)) && break; sleep 0.1; done
 (($(host items | wc -l) == icons)) || { echo "only $(host items | wc -l) of $icons icons registered" >&2; exit 1; }
 sleep 2
-declare -A cpu_start wall_start wake_start
-for key in "${!pid_of[@]}"; do
-  wall_start[$key]="${EPOCHREALTIME/./}"
-  cpu_start[$key]="$(cpu_ns "${pid_of[$key]}")"
-  wake_start[$key]="$(wakeups "${pid_of[$key]}")"
-done
-sleep "$call_seconds"
+measure_over "$call_seconds" cpu_and_wakeups
 declare -A samples
 for key in "${!pid_of[@]}"; do
-  cpu_end="$(cpu_ns "${pid_of[$key]}")"
-  wake_end="$(wakeups "${pid_of[$key]}")"
-  wall=$((${EPOCHREALTIME/./} - ${wall_start[$key]}))
+  read -r cpu wake <<<"${grown[$key]}"
   group="${key%%[0-9]*}"
-  samples[cpu_$group]+="$(awk -v c="$((cpu_end - cpu_start[$key]))" -v w="$wall" 'BEGIN { print 100 * c / (w * 1000) }')"$'\n'
-  samples[wake_$group]+="$(awk -v n="$((wake_end - wake_start[$key]))" -v w="$wall" 'BEGIN { print n * 60e6 / w }')"$'\n'
+  samples[cpu_$group]+="$(core_share "$cpu" "${wall_us[$key]}")"$'\n'
+  samples[wake_$group]+="$(awk -v n="$wake" -v w="${wall_us[$key]}" 'BEGIN { print n * 60e6 / w }')"$'\n'
 done
 tooltip="$(host prop ToolTip)"
 echo "the first registered icon's tooltip after ${call_seconds} s: '$tooltip'"
