@@ -35,25 +35,7 @@ for tool in Xvfb xdotool valgrind; do
   command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
 done
 
-scratch="$(mktemp -d)"
-# Qt warns on every start without one.
-export XDG_RUNTIME_DIR="$scratch/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-display_number=$((100 + $$ % 800))
-while [[ -e /tmp/.X11-unix/X$display_number ]]; do display_number=$((display_number + 1)); done
-Xvfb ":$display_number" -noreset -screen 0 1280x1024x24 >/dev/null 2>&1 &
-xvfb_pid=$!
-running=()
-cleanup() {
-  for pid in "${running[@]}"; do kill "$pid" 2>/dev/null || true; done
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [[ -S /tmp/.X11-unix/X$display_number ]] && break; sleep 0.1; done
-[[ -S /tmp/.X11-unix/X$display_number ]] || { echo "Xvfb did not start" >&2; exit 1; }
-xvfb_display=":$display_number"
+source "$source_dir/bench/bench_display.sh"
 
 # fontconfig's caches of the run's own, filled before the first measured run. The system's
 # caches hold up only while every process sees the font folders' true times: one run under
@@ -85,7 +67,7 @@ new_folder() {
 probe_run() {
   local platform="$1" binary="$2" dir display=""
   dir="$(new_folder)"
-  [[ "$platform" == xcb ]] && display="$xvfb_display"
+  [[ "$platform" == xcb ]] && display="$DISPLAY"
   (
     cd "$dir"
     export QT_QPA_PLATFORM="$platform" DISPLAY="$display" SHOWN_PROBE_EXIT=1 \
@@ -97,8 +79,6 @@ probe_run() {
 # field <line> <name>: the value of name=value in a probe line.
 field() { sed -n "s/.* $2=\([^ ]*\).*/\1/p" <<<"$1"; }
 
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
 declare -A samples widgets shown
 add_sample() { samples[$1]+="$2"$'\n'; }
 median_of() { printf '%s' "${samples[$1]}" | median; }
@@ -109,7 +89,7 @@ echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at 
 class_line() {
   local dir
   dir="$(new_folder)"
-  (cd "$dir" && QT_QPA_PLATFORM=offscreen SHOWN_PROBE_EXIT=1 SHOWN_PROBE_CLASSES=1 \
+  (cd "$dir" && QT_QPA_PLATFORM=offscreen DISPLAY="" SHOWN_PROBE_EXIT=1 SHOWN_PROBE_CLASSES=1 \
     LD_PRELOAD="$probe" exec timeout 60 "$1") 2>&1 | sed -n 's/^shown_probe_classes //p'
 }
 # The first start also fills the fonts' caches.
@@ -142,7 +122,7 @@ callgrind_run() { # callgrind_run <binary> <folder>: prints the run's instructio
   local binary="$1" dir="$2"
   (
     cd "$dir"
-    QT_QPA_PLATFORM=offscreen SHOWN_PROBE_EXIT=1 LD_PRELOAD="$probe" \
+    QT_QPA_PLATFORM=offscreen DISPLAY="" SHOWN_PROBE_EXIT=1 LD_PRELOAD="$probe" \
       timeout 300 valgrind --tool=callgrind --callgrind-out-file="$dir/callgrind.out" \
       "$binary" >/dev/null 2>&1 || true
   )
@@ -178,38 +158,24 @@ cpu_ns() { # the time a process has run on a processor, user and system, in nano
       awk -v tick="$(getconf CLK_TCK)" '{ printf "%.0f\n", ($12 + $13) * 1e9 / tick }'
   fi
 }
-declare -A pid_of
 for who in "${programs[@]}" bare; do
   for i in $(seq "$runs"); do
     dir="$(new_folder)"
     if [[ "$who" == bare ]]; then
-      (cd "$dir" && QT_QPA_PLATFORM=xcb DISPLAY="$xvfb_display" exec "$bare") &
+      launch "$who$i" "$dir" "$bare"
     else
-      (cd "$dir" && QT_QPA_PLATFORM=xcb DISPLAY="$xvfb_display" exec "${binary_of[$who]}" start) &
+      launch "$who$i" "$dir" "${binary_of[$who]}" start
     fi
-    pid_of["$who$i"]=$!
-    running+=("$!")
   done
 done
-for key in "${!pid_of[@]}"; do
-  DISPLAY="$xvfb_display" timeout 60 xdotool search --sync --onlyvisible --pid "${pid_of[$key]}" \
-    >/dev/null || { echo "instance $key showed no window" >&2; exit 1; }
-done
+await_windows
 sleep 2 # the start option is read just after the window is shown
-declare -A cpu_start wall_start
+measure_over "$cpu_seconds" cpu_ns
 for key in "${!pid_of[@]}"; do
-  wall_start[$key]="${EPOCHREALTIME/./}"
-  cpu_start[$key]="$(cpu_ns "${pid_of[$key]}")"
+  add_sample "cpu_${key%%[0-9]*}" "$(core_share "${grown[$key]}" "${wall_us[$key]}")"
 done
-sleep "$cpu_seconds"
-for key in "${!pid_of[@]}"; do
-  cpu_end="$(cpu_ns "${pid_of[$key]}")"
-  wall=$((${EPOCHREALTIME/./} - ${wall_start[$key]}))
-  share="$(awk -v c="$((cpu_end - cpu_start[$key]))" -v w="$wall" 'BEGIN { print 100 * c / (w * 1000) }')"
-  add_sample "cpu_${key%%[0-9]*}" "$share"
-done
-timed_title="$(DISPLAY="$xvfb_display" xdotool getwindowname \
-  "$(DISPLAY="$xvfb_display" xdotool search --onlyvisible --pid "${pid_of[program1]}" | head -n 1)")"
+timed_title="$(xdotool getwindowname \
+  "$(xdotool search --onlyvisible --pid "${pid_of[program1]}" | head -n 1)")"
 
 for who in "${programs[@]}" bare; do
   echo "$who: ${widgets[$who]} widgets at the first shown window, shown: '${shown[$who]}'"
