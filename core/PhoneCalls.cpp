@@ -241,10 +241,10 @@ void PhoneCalls::NotRecognised(PhoneSource source) {
     if (state.Off) {
         return;
     }
-    Vanish(source);
+    const bool stillTimed = Vanish(source);
     state.Off = true;
     if (events_.Unrecognised) {
-        events_.Unrecognised(source);
+        events_.Unrecognised(source, stillTimed);
     }
 }
 

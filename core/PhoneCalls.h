@@ -66,7 +66,8 @@ struct PhoneCallEvents {
     // The service went away during an answered call: timing goes on; tell the user (once).
     std::function<void(PhoneSource)> Lost;
     // The service's release is not one whose numbers are known: it is left off (said once).
-    std::function<void(PhoneSource)> Unrecognised;
+    // stillTimed: one of its calls was being timed, which now goes on until the user's Stop.
+    std::function<void(PhoneSource, bool stillTimed)> Unrecognised;
 };
 
 // The rules of watched calls, fed with what each source says. Calls answered and counted

@@ -71,7 +71,9 @@ void PhoneTiming::FollowPlan() {
         events.Answered = [this](PhoneSource source) { Answered(source); };
         events.Ended = [this] { Ended(); };
         events.Lost = [this](PhoneSource source) { Lost(source); };
-        events.Unrecognised = [this](PhoneSource source) { Unrecognised(source); };
+        events.Unrecognised = [this](PhoneSource source, bool stillTimed) {
+            Unrecognised(source, stillTimed);
+        };
         watcher_ = makeWatch_(std::move(events), runner_);
         watcher_->CountIncoming(phone.Incoming);
         watcher_->Begin();
@@ -198,13 +200,18 @@ void PhoneTiming::Lost(PhoneSource source) {
              ServiceName(source) + QStringLiteral(" is back without a call."));
 }
 
-void PhoneTiming::Unrecognised(PhoneSource source) {
+void PhoneTiming::Unrecognised(PhoneSource source, bool stillTimed) {
     if (!following_) {
         return;
     }
+    // The call being timed goes on, and no end of it will come from there.
+    const QString timedOn =
+        stillTimed ? QStringLiteral(" The call is still being timed: press Stop when it ends.")
+                   : QString();
     Tell(unrecognisedNotice_, ServiceName(source) + QStringLiteral(" is not followed"),
          QStringLiteral("Its calls' states are numbered as Vok Timer does not know: its calls "
-                        "are not timed by themselves."));
+                        "are not timed by themselves.") +
+             timedOn);
 }
 
 void PhoneTiming::Tell(std::uint32_t& id, const QString& summary, const QString& body) {

@@ -60,7 +60,7 @@ private:
     void StartWaiting();
     void LeaveUntimed();
     void Lost(PhoneSource source);
-    void Unrecognised(PhoneSource source);
+    void Unrecognised(PhoneSource source, bool stillTimed);
     void Tell(std::uint32_t& id, const QString& summary, const QString& body);
 
     CallSession& session_;

@@ -65,10 +65,12 @@ const char* NameOf(PhoneSource source) {
 std::string Told(const std::vector<Step>& steps) {
     std::string told;
     auto note = [&](const std::string& word) { told += (told.empty() ? "" : " ") + word; };
-    PhoneCalls calls({[&](PhoneSource s) { note(std::string("start:") + NameOf(s)); },
-                      [&] { note("stop"); },
-                      [&](PhoneSource s) { note(std::string("lost:") + NameOf(s)); },
-                      [&](PhoneSource s) { note(std::string("unrecognised:") + NameOf(s)); }});
+    PhoneCalls calls(
+        {[&](PhoneSource s) { note(std::string("start:") + NameOf(s)); }, [&] { note("stop"); },
+         [&](PhoneSource s) { note(std::string("lost:") + NameOf(s)); },
+         [&](PhoneSource s, bool stillTimed) {
+             note(std::string("unrecognised:") + NameOf(s) + (stillTimed ? ",timed" : ""));
+         }});
     for (const Step& step : steps) {
         std::visit(
             [&](const auto& s) {
@@ -302,11 +304,18 @@ TEST(PhoneCallsTest, AnUnrecognisedReleaseIsLeftOffAndSaidOnce) {
          "unrecognised:calls"},
         {"a call timed goes on until the user's Stop",
          {List{kCalls, {Sip("/g/1", State::Active)}}, Unrecognised{kCalls}, Delete{kCalls, "/g/1"}},
-         "start:calls unrecognised:calls (timing)"},
+         "start:calls unrecognised:calls,timed (timing)"},
         {"after the Stop, another source's call is timed",
          {List{kCalls, {Sip("/g/1", State::Active)}}, Unrecognised{kCalls}, UserStop{},
           Add{kModem, Out("/c/1", State::Active)}},
-         "start:calls unrecognised:calls start:modem (timing)"},
+         "start:calls unrecognised:calls,timed start:modem (timing)"},
+        {"a call of it answered but not timed is not said to be",
+         {List{kCalls, {Sip("/g/1", State::Active)}}, UserStop{}, Unrecognised{kCalls}},
+         "start:calls unrecognised:calls"},
+        {"a cellular call it shares with ModemManager is timed from ModemManager",
+         {List{kModem, {Out("/c/1", State::Active)}}, List{kCalls, {Out("/g/1", State::Active)}},
+          Unrecognised{kCalls}, Delete{kModem, "/c/1"}},
+         "start:modem unrecognised:calls stop"},
         {"ModemManager goes on",
          {Unrecognised{kCalls}, Add{kModem, Out("/c/1", State::Active)}, Delete{kModem, "/c/1"}},
          "unrecognised:calls start:modem stop"},

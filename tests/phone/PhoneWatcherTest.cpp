@@ -114,11 +114,13 @@ protected:
     // Watching begins; what the owner is told is noted, a word each.
     void Watch(bool countIncoming = true) {
         watcher_ = std::make_unique<PhoneWatcher>(
-            PhoneCallEvents{
-                [this](PhoneSource s) { Note(std::string("start:") + NameOf(s)); },
-                [this] { Note("stop"); },
-                [this](PhoneSource s) { Note(std::string("lost:") + NameOf(s)); },
-                [this](PhoneSource s) { Note(std::string("unrecognised:") + NameOf(s)); }},
+            PhoneCallEvents{[this](PhoneSource s) { Note(std::string("start:") + NameOf(s)); },
+                            [this] { Note("stop"); },
+                            [this](PhoneSource s) { Note(std::string("lost:") + NameOf(s)); },
+                            [this](PhoneSource s, bool stillTimed) {
+                                Note(std::string("unrecognised:") + NameOf(s) +
+                                     (stillTimed ? ",timed" : ""));
+                            }},
             [](const std::function<void()>& handler) { handler(); });
         watcher_->CountIncoming(countIncoming);
         watcher_->Begin();

@@ -143,5 +143,54 @@ TEST_F(PhoneTimingTest, CallAnsweredDuringTheBoxOfAHandCallIsLeftAlone) {
                   "\r\n");
 }
 
+// GNOME Calls left off (its states numbered as no known release numbers them) during a call of
+// its own that is being timed: that timing goes on, and no end of it will come, so the notice
+// says to press Stop; with no such call it says only that the source is left off.
+struct LeftOffDuringCall {
+    const char* Name;
+    bool CallAnswered;
+    bool StoppedByHand;
+    bool StillTimed;
+};
+
+class GnomeCallsLeftOff : public PhoneTimingTest,
+                          public ::testing::WithParamInterface<LeftOffDuringCall> {};
+
+TEST_P(GnomeCallsLeftOff, SaysWhetherItsCallIsStillTimed) {
+    const LeftOffDuringCall tested = GetParam();
+    StartWatching("[phone]\nwatch = true\n");
+    At(10, 0, 0);
+    if (tested.CallAnswered) {
+        watch->Calls.Added(PhoneSource::Calls,
+                           {"/org/gnome/Calls/Call/1", PhoneCallDirection::Outgoing,
+                            PhoneCallState::Active, PhoneCallKind::Internet});
+        ASSERT_TRUE(Session().Running());
+    }
+    if (tested.StoppedByHand) {
+        At(10, 0, 30);
+        Session().Stop();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(Session().CallInHand());
+    }
+    watch->Calls.NotRecognised(PhoneSource::Calls);
+    ASSERT_EQ(platform.Notifications.size(), 1U);
+    EXPECT_EQ(platform.Notifications[0].Summary, QStringLiteral("GNOME Calls is not followed"));
+    const QString leftOff = QStringLiteral("Its calls' states are numbered as Vok Timer does not "
+                                           "know: its calls are not timed by themselves.");
+    EXPECT_EQ(platform.Notifications[0].Body,
+              tested.StillTimed
+                  ? leftOff + QStringLiteral(" The call is still being timed: press Stop when "
+                                             "it ends.")
+                  : leftOff);
+    EXPECT_EQ(Session().Running(), tested.StillTimed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PhoneTiming, GnomeCallsLeftOff,
+    ::testing::Values(LeftOffDuringCall{"WithNoCall", false, false, false},
+                      LeftOffDuringCall{"DuringItsTimedCall", true, false, true},
+                      LeftOffDuringCall{"AfterItsCallWasStoppedByHand", true, true, false}),
+    [](const ::testing::TestParamInfo<LeftOffDuringCall>& row) { return row.param.Name; });
+
 } // namespace
 } // namespace vok::ui::testing
