@@ -241,7 +241,13 @@ void PhoneCalls::NotRecognised(PhoneSource source) {
     if (state.Off) {
         return;
     }
-    const bool stillTimed = Vanish(source);
+    Vanish(source);
+    // Its calls kept from before (answered, perhaps lost already when it went) hold the
+    // timing from now on with no end to come.
+    const bool stillTimed =
+        timing_.has_value() && std::any_of(calls_.begin(), calls_.end(), [&](const auto& entry) {
+            return entry.first.first == source && Times(entry.second);
+        });
     state.Off = true;
     if (events_.Unrecognised) {
         events_.Unrecognised(source, stillTimed);

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -150,6 +151,7 @@ struct LeftOffDuringCall {
     const char* Name;
     bool CallAnswered;
     bool StoppedByHand;
+    bool GoneFirst; // GNOME Calls went during the call, and came back of a release not known
     bool StillTimed;
 };
 
@@ -172,12 +174,17 @@ TEST_P(GnomeCallsLeftOff, SaysWhetherItsCallIsStillTimed) {
         QCoreApplication::processEvents();
         ASSERT_FALSE(Session().CallInHand());
     }
+    if (tested.GoneFirst) {
+        watch->Calls.Vanished(PhoneSource::Calls);
+    }
+    const std::size_t before = platform.Notifications.size();
     watch->Calls.NotRecognised(PhoneSource::Calls);
-    ASSERT_EQ(platform.Notifications.size(), 1U);
-    EXPECT_EQ(platform.Notifications[0].Summary, QStringLiteral("GNOME Calls is not followed"));
+    ASSERT_EQ(platform.Notifications.size(), before + 1);
+    const ScriptedNotifier::Notification& told = platform.Notifications.back();
+    EXPECT_EQ(told.Summary, QStringLiteral("GNOME Calls is not followed"));
     const QString leftOff = QStringLiteral("Its calls' states are numbered as Vok Timer does not "
                                            "know: its calls are not timed by themselves.");
-    EXPECT_EQ(platform.Notifications[0].Body,
+    EXPECT_EQ(told.Body,
               tested.StillTimed
                   ? leftOff + QStringLiteral(" The call is still being timed: press Stop when "
                                              "it ends.")
@@ -187,9 +194,11 @@ TEST_P(GnomeCallsLeftOff, SaysWhetherItsCallIsStillTimed) {
 
 INSTANTIATE_TEST_SUITE_P(
     PhoneTiming, GnomeCallsLeftOff,
-    ::testing::Values(LeftOffDuringCall{"WithNoCall", false, false, false},
-                      LeftOffDuringCall{"DuringItsTimedCall", true, false, true},
-                      LeftOffDuringCall{"AfterItsCallWasStoppedByHand", true, true, false}),
+    ::testing::Values(LeftOffDuringCall{"WithNoCall", false, false, false, false},
+                      LeftOffDuringCall{"DuringItsTimedCall", true, false, false, true},
+                      LeftOffDuringCall{"BackAfterGoingDuringItsTimedCall", true, false, true,
+                                        true},
+                      LeftOffDuringCall{"AfterItsCallWasStoppedByHand", true, true, false, false}),
     [](const ::testing::TestParamInfo<LeftOffDuringCall>& row) { return row.param.Name; });
 
 } // namespace
