@@ -300,8 +300,6 @@ void CallSession::OfferUnfinishedCall() {
         RemoveCallRecord(recordPath);
         return;
     }
-    recovered_ = record;
-    const auto offered = qScopeGuard([this] { recovered_.reset(); });
     OfferRecord(*record, recordPath);
 }
 

@@ -95,10 +95,9 @@ public:
     // The program's notes in the data folder, which outlast a run.
     KeptState& State() { return state_; }
 
-    // The last count of the log: whether one has succeeded, the units it left, the plan it
-    // counted by; why the last count had no plan (the error's text; empty when it had one) and
-    // the log's line it stopped at, from 1.
-    bool Counted() const { return counted_; }
+    // The last count of the log: the units it left, the plan it counted by; why the last count
+    // had no plan (the error's text; empty when it had one) and the log's line it stopped at,
+    // from 1.
     std::int32_t VoksLeft() const { return voksLeft_; }
     const Plan& TalliedPlan() const { return talliedPlan_; }
     const std::string& PlanFailure() const { return planFailure_; }
@@ -110,8 +109,6 @@ public:
     // Whether a call is being timed (not yet stopped).
     bool Running() const { return call_ && !call_->StoppedAt; }
     bool CallInHand() const { return call_.has_value(); }
-    // The record of an earlier run's unfinished call while it is offered; null otherwise.
-    const CallRecord* RecoveredCall() const { return recovered_ ? &*recovered_ : nullptr; }
     // The tariff the figures on show are counted by: the call's while one is in hand, from its
     // Start until it is through, else the last count's.
     const Tariff& TariffOnShow() const;
@@ -189,7 +186,7 @@ private:
     std::vector<SessionObserver*> observers_;
     DataFiles files_;
     std::string logHeader_{DefaultLogHeader};
-    bool counted_ = false;
+    bool counted_ = false; // whether a count has succeeded: before one, no status to show
     std::int32_t voksLeft_ = 0;
     Plan talliedPlan_;
     std::string planFailure_;
@@ -197,7 +194,6 @@ private:
     bool hushed_ = false;
     std::optional<SessionCall> call_;
     bool stopping_ = false; // a Stop is under way, asking on its way
-    std::optional<CallRecord> recovered_;
     std::optional<NewPeriod> newPeriod_;
     // The first day of the period the offer of a new period last looked at.
     std::optional<CivilDate> periodLookedAt_;
