@@ -290,7 +290,15 @@ void TForm1::CallStarted() {
     VoksUsed->setText(QStringLiteral("0"));
     VokFactor->setText(FromBytes(BandName(call.Rate)));
     Cue.Begin(call.BootClockStartMs, call.CallPlan);
-    UpdateTick();
+    // Ticked here, the observers after this window would hear the call's figures before its
+    // start: the first tick waits for the change Start tells once all have heard of it.
+    firstTickDue_ = true;
+}
+
+void TForm1::SessionChanged() {
+    if (std::exchange(firstTickDue_, false)) {
+        UpdateTick();
+    }
 }
 
 void TForm1::UpdateTick() {

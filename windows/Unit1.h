@@ -85,6 +85,7 @@ public:
     void RunStartupOptions();
 
     // What the window shows of the session.
+    void SessionChanged() override;
     void StartingAfresh() override;
     void LogTallied() override;
     void CallStarted() override;
@@ -163,6 +164,7 @@ private:
     TForm5* form5_ = nullptr;
     bool initialised_ = false;
     bool tickInProgress_ = false;
+    bool firstTickDue_ = false; // a call started: its first tick comes with the next change
     std::function<bool()> hideToPanel_;
     std::function<void()> startedUp_;
 };

@@ -24,22 +24,39 @@ namespace {
 
 const std::string LoggedLine = "38     Mon   14/12/26   10:00:00   00:01:00";
 
+// An observer that writes down every event it is told, in order, into heard.
+struct HeardEvents : SessionObserver {
+    explicit HeardEvents(std::vector<std::string>& heard) : Heard(heard) {}
+    void SessionChanged() override { Heard.push_back("SessionChanged"); }
+    void StartingAfresh() override { Heard.push_back("StartingAfresh"); }
+    void LogTallied() override { Heard.push_back("LogTallied"); }
+    void PlanFailed() override { Heard.push_back("PlanFailed"); }
+    void CallStarted() override { Heard.push_back("CallStarted"); }
+    void CallTicked(const CallUse& use) override {
+        Heard.push_back("CallTicked " + std::to_string(use.VoksUsed));
+    }
+    void CallStopped() override { Heard.push_back("CallStopped"); }
+    void CallEnded() override { Heard.push_back("CallEnded"); }
+    void UnfinishedCallFound() override { Heard.push_back("UnfinishedCallFound"); }
+    std::vector<std::string>& Heard;
+};
+
 // The session alone, in a fresh folder on the scripted platform's clocks (Tuesday 15 December
 // 2026, 10:40), with a window that writes down what it is told and asked, in order, among
 // what the session tells its observers.
-class CallSessionTest : public ::testing::Test,
-                        public SessionWindow,
-                        public SessionObserver,
-                        public ErrorReport {
+class CallSessionTest : public ::testing::Test, public SessionWindow, public ErrorReport {
 protected:
     CallSessionTest() : previousFolder_(std::filesystem::current_path()) {
         std::filesystem::current_path(folder_.Path());
         platform.Now = DateTime::FromParts({2026, 12, 15}, 10 * MsPerHour + 40 * MsPerMinute);
         WriteBytes("voklog.txt", Header + "\r\n" + LoggedLine + "\r\n");
         session.ShowIn(*this);
-        session.Watch(*this);
+        session.Watch(events_);
     }
-    ~CallSessionTest() override { std::filesystem::current_path(previousFolder_); }
+    ~CallSessionTest() override {
+        session.Unwatch(events_);
+        std::filesystem::current_path(previousFolder_);
+    }
 
     void ReportError(const QString& text) override {
         Heard.push_back("ReportError " + text.toStdString());
@@ -66,18 +83,6 @@ protected:
         return Answer();
     }
 
-    void SessionChanged() override { Heard.push_back("SessionChanged"); }
-    void StartingAfresh() override { Heard.push_back("StartingAfresh"); }
-    void LogTallied() override { Heard.push_back("LogTallied"); }
-    void PlanFailed() override { Heard.push_back("PlanFailed"); }
-    void CallStarted() override { Heard.push_back("CallStarted"); }
-    void CallTicked(const CallUse& use) override {
-        Heard.push_back("CallTicked " + std::to_string(use.VoksUsed));
-    }
-    void CallStopped() override { Heard.push_back("CallStopped"); }
-    void CallEnded() override { Heard.push_back("CallEnded"); }
-    void UnfinishedCallFound() override { Heard.push_back("UnfinishedCallFound"); }
-
     bool Answer() {
         const bool yes = Answers.empty() || Answers.front();
         if (!Answers.empty()) {
@@ -95,6 +100,7 @@ protected:
 private:
     test::TempFolder folder_;
     std::filesystem::path previousFolder_;
+    HeardEvents events_{Heard};
 };
 
 // What each operation tells and asks, in order, from the stage it starts at.
@@ -287,6 +293,25 @@ TEST_F(CallInHandTest, IsNotStartedAgainFromElsewhere) {
     Form1().StopButton->click();
     EXPECT_EQ(ReadBytes("voklog.txt"), Header + "\r\n" + LoggedLine + "\r\n" +
                                            "4     Tue   15/12/26   10:40:00   00:01:05\r\n");
+}
+
+using StartOrderTest = FormsFixture;
+
+// A follower of the session hears of a call before its first figures: the main window's tick
+// at Start waits until every observer has heard of the start, and still comes within it.
+TEST_F(StartOrderTest, ObserversHearTheStartBeforeTheFirstTick) {
+    WriteLogWithUnits({38});
+    StartProgram();
+    std::vector<std::string> heard;
+    HeardEvents after{heard};
+    Session().Watch(after);
+    Form1().Start->click();
+    Session().Unwatch(after);
+    EXPECT_EQ(heard, (std::vector<std::string>{"StartingAfresh", "LogTallied", "SessionChanged",
+                                               "CallStarted", "CallTicked 0", "SessionChanged",
+                                               "SessionChanged"}));
+    EXPECT_EQ(Form1().TimeNow->text(), "10:40:00");
+    EXPECT_EQ(Form1().VoksLeftAfter->text(), "562");
 }
 
 // An observer that fails at one event, and one after it that writes down what it hears.
