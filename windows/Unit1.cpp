@@ -4,6 +4,7 @@
 #include "core/CallFigures.h"
 #include "core/ChargeRules.h"
 #include "core/IntegerText.h"
+#include "core/LogFile.h"
 #include "core/NewPeriodOffer.h"
 #include "session/Latin1Text.h"
 #include "windows/HandlerGuard.h"
@@ -32,6 +33,8 @@ namespace {
 constexpr int CallTimerMs = 2000;
 constexpr int StartupTimerMs = 10;
 const QString WindowTitleSuffix = QStringLiteral(" : Vok Timer");
+// The boxes break their lines as the log does.
+const QString LineBreak = FromBytes(LineEnd);
 
 QString Decimal(std::int32_t value) {
     return QString::number(value);
@@ -179,7 +182,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::Initialise() {
-    Shared.LineBreak = QStringLiteral("\r\n");
     ResetDisplay();
     UpdateButtons();
 }
@@ -253,9 +255,8 @@ void TForm1::LogTallied() {
 }
 
 QString TForm1::ConfirmEntryText(const QString& entry) const {
-    const QString& lineBreak = Shared.LineBreak;
-    return QStringLiteral("Write this entry to log file?") + lineBreak + lineBreak +
-           FromBytes(session_.LogHeader()) + lineBreak + entry;
+    return QStringLiteral("Write this entry to log file?") + LineBreak + LineBreak +
+           FromBytes(session_.LogHeader()) + LineBreak + entry;
 }
 
 bool TForm1::EntryWanted(const std::string& entry) {
@@ -264,9 +265,8 @@ bool TForm1::EntryWanted(const std::string& entry) {
 }
 
 bool TForm1::UnfinishedEntryWanted(const std::string& entry) {
-    const QString& lineBreak = Shared.LineBreak;
     const QString text = QStringLiteral("A call was being timed when Vok Timer last ended.") +
-                         lineBreak + lineBreak + ConfirmEntryText(FromBytes(entry));
+                         LineBreak + LineBreak + ConfirmEntryText(FromBytes(entry));
     return seams_.Boxes.MessageDlg(text, DialogKind::Confirm, DialogButtons::YesNo) ==
            DialogAnswer::Yes;
 }

@@ -26,7 +26,6 @@ class TForm5;
 
 // What the main window keeps of its own; what the program knows is the session's.
 struct SharedState {
-    QString LineBreak = QStringLiteral("\r\n");
     bool StartupDone = false;
 };
 
