@@ -821,9 +821,12 @@ std::optional<std::string> ReadPlanText(const std::string& path) {
     return text;
 }
 
-Plan ReadPlanFile(const std::string& path) {
-    const std::optional<std::string> text = ReadPlanText(path);
+Plan PlanOfFileText(const std::optional<std::string>& text) {
     return text ? ParsePlan(*text, PlanFileName) : Plan{};
+}
+
+Plan ReadPlanFile(const std::string& path) {
+    return PlanOfFileText(ReadPlanText(path));
 }
 
 std::string PlanInWords(const Plan& plan) {

@@ -117,6 +117,10 @@ void RefuseLongerThanAPlan(std::size_t bytes);
 // cannot be read, raises PlanFileError; one longer than MostPlanBytes raises PlanError.
 std::optional<std::string> ReadPlanText(const std::string& path);
 
+// The plan a file's text holds, as ReadPlanText read it: the built-in plan when there is no
+// file. Raises PlanError for a bad plan.
+Plan PlanOfFileText(const std::optional<std::string>& text);
+
 // The plan in effect in the folder: the file at path, or the built-in plan when there is no
 // file there. Raises as ReadPlanText, and PlanError for a bad plan.
 Plan ReadPlanFile(const std::string& path);

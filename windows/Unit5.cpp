@@ -62,18 +62,23 @@ bool PlanFileThere(const std::string& path) {
     return true;
 }
 
-// The file's bytes for the editor, by the reader every count of the log uses; nullopt when
-// there is none yet, a dangling link included, whose target Save makes. A file too long is
+// Why the editor cannot take the file at path, from its read's failure: nothing for a dangling
+// link, which the editor takes for no file yet and whose target Save makes. A file too long is
 // refused in the plan's own words.
-std::optional<std::string> PlanFileBytes(const std::string& path) {
+std::exception_ptr EditorFailure(const std::exception_ptr& readFailure, const std::string& path) {
+    if (!readFailure) {
+        return nullptr;
+    }
     try {
-        return ReadPlanText(path);
+        std::rethrow_exception(readFailure);
     } catch (const PlanFileError& error) {
         if (error.ErrorNumber() == ENOENT) {
-            return std::nullopt;
+            return nullptr;
         }
         const std::string reason = error.NotAFile() ? "not a file" : error.Message();
-        throw VokError("'" + path + "' cannot be read (" + reason + ")");
+        return std::make_exception_ptr(VokError("'" + path + "' cannot be read (" + reason + ")"));
+    } catch (...) {
+        return std::current_exception();
     }
 }
 
@@ -268,18 +273,24 @@ void TForm5::FormShow() {
 }
 
 void TForm5::FillPlanSheet() {
-    LoadPlanText();
-    ShowPlanInEffect();
+    // Read once for both: a save elsewhere between two reads would show one plan in the editor
+    // and another in the words.
+    const PlanRead read = ReadPlan();
+    LoadPlanText(read);
+    ShowPlanInEffect(read);
 }
 
-void TForm5::LoadPlanText() {
-    loadFailure_ = nullptr;
-    std::optional<std::string> bytes;
+TForm5::PlanRead TForm5::ReadPlan() const {
+    // By the reader every count of the log uses.
     try {
-        bytes = PlanFileBytes(PlanPath());
+        return {ReadPlanText(PlanPath()), nullptr};
     } catch (...) {
-        loadFailure_ = std::current_exception();
+        return {std::nullopt, std::current_exception()};
     }
+}
+
+void TForm5::LoadPlanText(const PlanRead& read) {
+    loadFailure_ = EditorFailure(read.Failure, PlanPath());
     PlanText->setReadOnly(loadFailure_ != nullptr);
     Save->setEnabled(loadFailure_ == nullptr);
     if (loadFailure_) {
@@ -290,20 +301,24 @@ void TForm5::LoadPlanText() {
     // plan the tally refuses) shows its stray bytes as U+FFFD, for the user to mend. The editor
     // holds a paragraph for each line; the file's own line ends are put back at Save, so a plan
     // saved unchanged keeps its bytes.
-    QString text = QString::fromUtf8(bytes ? *bytes : PlanTemplateText());
+    QString text = QString::fromUtf8(read.Text ? *read.Text : PlanTemplateText());
     lineBreak_ = text.contains(CrLfBreak) ? CrLfBreak : LfBreak;
     text.replace(CrLfBreak, LfBreak);
     PlanText->setPlainText(text);
     PlanText->document()->setModified(false); // the file's own text: nothing to lose yet
 }
 
-void TForm5::ShowPlanInEffect() {
+void TForm5::ShowPlanInEffect(const PlanRead& read) {
     QString text;
     try {
+        // The editor's reason first; a dangling link is not found, as the tally says.
         if (loadFailure_) {
             std::rethrow_exception(loadFailure_);
         }
-        text = QString::fromUtf8(PlanInWords(ReadPlanFile(PlanPath())));
+        if (read.Failure) {
+            std::rethrow_exception(read.Failure);
+        }
+        text = QString::fromUtf8(PlanInWords(PlanOfFileText(read.Text)));
     } catch (const VokError& error) {
         // The window is where a bad plan is mended: it says what is wrong instead of the plan,
         // and marks where in the editor, which holds the file's text.
@@ -332,7 +347,7 @@ void TForm5::SaveClick() {
     WritePlanFile(PlanPath(), text);
     PlanText->document()->setModified(false);
     SayWrittenTo(QStringLiteral("Plan saved in %1"), PlanPath());
-    ShowPlanInEffect();
+    ShowPlanInEffect({text, nullptr});
     planSaved_();
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,8 +110,16 @@ private:
     void BuildTabs();
     void BuildPlanSheet(QWidget& page);
     void FillPlanSheet();
-    void ShowPlanInEffect();
-    void LoadPlanText();
+    // The plan file read once, for both the editor and the words: its text (none when nothing
+    // has its name), or why it could not be read.
+    struct PlanRead {
+        std::optional<std::string> Text;
+        std::exception_ptr Failure;
+    };
+    PlanRead ReadPlan() const;
+    void LoadPlanText(const PlanRead& read);
+    // The words of the plan read or saved, or why there is none.
+    void ShowPlanInEffect(const PlanRead& read);
     // A refused plan's error names a line and column: the editor marks them and its cursor
     // goes there.
     void MarkWhereTheErrorIs(const PlanError& error);

@@ -199,6 +199,23 @@ TEST_F(PeriodWindowTest, WithoutAPlanShowsTheBuiltInOneAndTheTemplateAndWritesNo
     EXPECT_TRUE(platform.Errors.empty());
 }
 
+// Another program saves the plan while the window opens, once the editor holds the file's
+// text: the editor and the words show the one version the window read.
+TEST_F(PeriodWindowTest, AnOpeningShowsOneVersionOfThePlan) {
+    OpenPeriod(); // the tabs are built at the first opening
+    Form5().CloseButton->click();
+    WriteBytes(PlanName, Plan1000);
+    const QMetaObject::Connection savedElsewhere =
+        QObject::connect(Form5().PlanText, &QPlainTextEdit::textChanged,
+                         [] { WriteBytes(PlanName, "allowance = 500\n"); });
+    OpenPeriod();
+    QObject::disconnect(savedElsewhere);
+    ASSERT_EQ(ReadBytes(PlanName), "allowance = 500\n") << "saved between the window's reads";
+    EXPECT_EQ(EditorText(), Utf8(Plan1000));
+    EXPECT_EQ(Words(), Plan1000Words);
+    EXPECT_TRUE(platform.Errors.empty());
+}
+
 TEST_F(PeriodWindowTest, TheTemplateSavedAsItIsIsTheBuiltInPlan) {
     OpenPeriod();
     Form5().Save->click();
