@@ -3,6 +3,7 @@
 
 #include "core/CheckedArithmetic.h"
 #include "core/DateTimeReading.h"
+#include "core/Errors.h"
 #include "core/IntegerText.h"
 
 #include <algorithm>
@@ -199,6 +200,14 @@ LogDays SumLogByDay(const std::string& path, const CivilDate& today) {
     const LogTally tally =
         ReadCountedLines(path, today, [&sums](const CountedLine& line) { sums.Add(line); });
     return {sums.Take(), tally.Sum()};
+}
+
+PaceDays ReadPaceDays(const std::string& logPath, const CivilDate& today) {
+    try {
+        return {SumLogByDay(logPath, today), {}};
+    } catch (const VokError& error) {
+        return {std::nullopt, error.Message()};
+    }
 }
 
 } // namespace vok

@@ -102,4 +102,14 @@ struct LogDays {
 
 LogDays SumLogByDay(const std::string& path, const CivilDate& today);
 
+// The log read by day for the pace, as the Period window and the pace notice read it after a
+// count: its days and sum, or none where it cannot be read, and then the error's message (the
+// main window reports the log's faults).
+struct PaceDays {
+    std::optional<LogDays> Log;
+    std::string Failure;
+};
+
+PaceDays ReadPaceDays(const std::string& logPath, const CivilDate& today);
+
 } // namespace vok

@@ -2,7 +2,6 @@
 #include "core/PeriodPace.h"
 
 #include "core/CheckedArithmetic.h"
-#include "core/Errors.h"
 
 #include <algorithm>
 
@@ -75,14 +74,6 @@ void CountPeriod(PeriodPace& pace, const UseByDay& days, const PlanPeriod& planP
 }
 
 } // namespace
-
-PaceDays ReadPaceDays(const std::string& logPath, const CivilDate& today) {
-    try {
-        return {SumLogByDay(logPath, today), {}};
-    } catch (const VokError& error) {
-        return {std::nullopt, error.Message()};
-    }
-}
 
 PeriodPace PaceOf(const UseByDay& days, std::int64_t sum, const Tariff& plan,
                   const CivilDate& today, std::int64_t runningCallUnits) {

@@ -47,16 +47,6 @@ struct PeriodPace {
 PeriodPace PaceOf(const UseByDay& days, std::int64_t sum, const Tariff& plan,
                   const CivilDate& today, std::int64_t runningCallUnits = 0);
 
-// The log read by day for the pace, as the Period window and the pace notice read it after a
-// count: its days and sum, or none where it cannot be read, and then the error's message (the
-// main window reports the log's faults).
-struct PaceDays {
-    std::optional<LogDays> Log;
-    std::string Failure;
-};
-
-PaceDays ReadPaceDays(const std::string& logPath, const CivilDate& today);
-
 // The texts the Period window shows. Dates in the program's date form ("27/12/26").
 std::string DateText(const CivilDate& date);
 // "day 16 of 31"

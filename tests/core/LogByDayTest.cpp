@@ -6,6 +6,7 @@
 #include "core/Errors.h"
 #include "core/LogEntry.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <ostream>
@@ -183,6 +184,29 @@ TEST_F(LogByDayTest, LinesAreNumberedAsTheFileHoldsThem) {
     EXPECT_EQ(log.Lines[1].Number, 5);
     EXPECT_EQ(log.Lines[2].Number, 7);
     EXPECT_EQ(log.Lines[2].Units, -2);
+}
+
+TEST_F(LogByDayTest, ThePaceReadsTheLogByDayOrSaysWhyNot) {
+    const std::string log = folder_ / "voklog.txt";
+    WriteBytes(log, HeaderLine + TimedEntry("3", "Tue", "01/12/26", "00:00:00", "00:03:00") +
+                        "\r\n" + "-20 refund\r\n");
+    const PaceDays read = ReadPaceDays(log, Today);
+    ASSERT_TRUE(read.Log.has_value()) << read.Failure;
+    EXPECT_EQ(read.Failure, "");
+    EXPECT_EQ(read.Log->Sum, -17);
+    EXPECT_EQ(read.Log->Use.Days, SumLogByDay(log, Today).Use.Days);
+    // A bad line, and a log that is not there: no days, and the reader's own words.
+    for (const std::string& bytes : {HeaderLine + "oops x\r\n", std::string()}) {
+        if (bytes.empty()) {
+            std::filesystem::remove(log);
+        } else {
+            WriteBytes(log, bytes);
+        }
+        const PaceDays failed = ReadPaceDays(log, Today);
+        EXPECT_FALSE(failed.Log.has_value());
+        EXPECT_EQ(failed.Failure, test::ErrorText<VokError>([&log] { SumLogByDay(log, Today); }));
+        EXPECT_NE(failed.Failure, "");
+    }
 }
 
 std::string Lines(std::initializer_list<std::string> lines) {

@@ -2,7 +2,6 @@
 #include "core/PeriodPace.h"
 
 #include "TestSupport.h"
-#include "core/Errors.h"
 #include "core/LogEntry.h"
 
 #include <filesystem>
@@ -169,29 +168,6 @@ TEST_F(PeriodPaceLogTest, TheLogByDayGivesTheFigures) {
     // 535 - 15 x 40 / 16 = 497.5
     EXPECT_EQ(ProjectionText(pace),
               "At this pace about 498 Voks will be left at the end of the period.");
-}
-
-TEST_F(PeriodPaceLogTest, ThePaceReadsTheLogByDayOrSaysWhyNot) {
-    const std::string log = folder_ / "voklog.txt";
-    WriteBytes(log, HeaderLine + TimedEntry("3", "Tue", "01/12/26", "00:00:00", "00:03:00") +
-                        "\r\n" + "-20 refund\r\n");
-    const PaceDays read = ReadPaceDays(log, Today);
-    ASSERT_TRUE(read.Log.has_value()) << read.Failure;
-    EXPECT_EQ(read.Failure, "");
-    EXPECT_EQ(read.Log->Sum, -17);
-    EXPECT_EQ(read.Log->Use.Days, SumLogByDay(log, Today).Use.Days);
-    // A bad line, and a log that is not there: no days, and the reader's own words.
-    for (const std::string& bytes : {HeaderLine + "oops x\r\n", std::string()}) {
-        if (bytes.empty()) {
-            std::filesystem::remove(log);
-        } else {
-            WriteBytes(log, bytes);
-        }
-        const PaceDays failed = ReadPaceDays(log, Today);
-        EXPECT_FALSE(failed.Log.has_value());
-        EXPECT_EQ(failed.Failure, test::ErrorText<VokError>([&log] { SumLogByDay(log, Today); }));
-        EXPECT_NE(failed.Failure, "");
-    }
 }
 
 TEST(PeriodPace, TheLinesTheWindowShows) {
