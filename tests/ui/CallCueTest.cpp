@@ -18,6 +18,13 @@ protected:
     static void WritePlan(const std::string& text) { WriteBytes("vokplan.toml", text); }
     QTimer& CueTimer() { return *Form1().Cue.Timer(); }
     void FireCue() { Fire(Form1().Cue.Timer()); }
+    // A call started on a log holding these entries, with this plan beside it.
+    void StartCallWith(std::initializer_list<int> units, const std::string& plan) {
+        WriteLogWithUnits(units);
+        WritePlan(plan);
+        StartProgram();
+        Form1().Start->click();
+    }
     // Every text the main window shows.
     QStringList Shown() {
         QStringList texts{Form1().windowTitle()};
@@ -35,10 +42,7 @@ protected:
 };
 
 TEST_F(CallCueTest, SoundsEachVokItsSecondsBeforeAndTouchesNoField) {
-    WriteLogWithUnits({});
-    WritePlan(TenSecondsBefore);
-    StartProgram();
-    Form1().Start->click();
+    StartCallWith({}, TenSecondsBefore);
     // The first minute is charged at 1 s; the second at 61 s is the first to be cued.
     ASSERT_TRUE(CueTimer().isActive());
     EXPECT_EQ(CueTimer().interval(), 51'000);
@@ -63,10 +67,7 @@ TEST_F(CallCueTest, SoundsEachVokItsSecondsBeforeAndTouchesNoField) {
 }
 
 TEST_F(CallCueTest, ATimerEarlyByTheBootClockWaitsForTheMoment) {
-    WriteLogWithUnits({});
-    WritePlan(TenSecondsBefore);
-    StartProgram();
-    Form1().Start->click();
+    StartCallWith({}, TenSecondsBefore);
     platform.Advance(50'000);
     FireCue();
     EXPECT_EQ(platform.Cues, 0);
@@ -79,10 +80,7 @@ TEST_F(CallCueTest, ATimerEarlyByTheBootClockWaitsForTheMoment) {
 }
 
 TEST_F(CallCueTest, ACueLatePastItsChargeIsNotGiven) {
-    WriteLogWithUnits({});
-    WritePlan(TenSecondsBefore);
-    StartProgram();
-    Form1().Start->click();
+    StartCallWith({}, TenSecondsBefore);
     platform.Advance(62'000); // the machine slept through the cue and the charge
     FireCue();
     EXPECT_EQ(platform.Cues, 0);
@@ -90,10 +88,7 @@ TEST_F(CallCueTest, ACueLatePastItsChargeIsNotGiven) {
 }
 
 TEST_F(CallCueTest, HushSilencesTheWarningNotTheCue) {
-    WriteLogWithUnits({591});
-    WritePlan(TenSecondsBefore);
-    StartProgram();
-    Form1().Start->click();
+    StartCallWith({591}, TenSecondsBefore);
     EXPECT_EQ(platform.Beeps, 1);
     Form1().Hush->click();
     platform.Advance(51'000);
@@ -105,10 +100,7 @@ TEST_F(CallCueTest, HushSilencesTheWarningNotTheCue) {
 }
 
 TEST_F(CallCueTest, NoCueWithoutTheKey) {
-    WriteLogWithUnits({});
-    WritePlan("[blocks]\nseconds = 5\n[cue]\n");
-    StartProgram();
-    Form1().Start->click();
+    StartCallWith({}, "[blocks]\nseconds = 5\n[cue]\n");
     EXPECT_FALSE(CueTimer().isActive());
     platform.Advance(4'000);
     FireCue();
@@ -136,10 +128,7 @@ TEST_F(CallCueTest, TheCallsPlanFixedAtStartDecidesTheCue) {
 }
 
 TEST_F(CallCueTest, StopEndsTheCue) {
-    WriteLogWithUnits({});
-    WritePlan(TenSecondsBefore);
-    StartProgram();
-    Form1().Start->click();
+    StartCallWith({}, TenSecondsBefore);
     Form1().StopButton->click();
     EXPECT_FALSE(CueTimer().isActive());
     platform.Advance(51'000);
